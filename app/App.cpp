@@ -1,0 +1,204 @@
+#include "app/App.h"
+
+#include "app/AppEnvironment.h"
+#include "app/DebugHelper.h"
+#include "app/ErrorReport.h"
+#include "platform/Exception.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPointer>
+#include <cstdio>
+
+int MaxProgressStep = 0;
+
+namespace {
+
+TApp* singleton = nullptr;
+QString programPath;
+QStringList arguments;
+
+void writeToStandardError(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// The program file's name without its first ".exe" (case-sensitive).
+QString appNameOf(const QString& path)
+{
+    QString name = QFileInfo(path).fileName();
+    const qsizetype exe = name.indexOf(QLatin1String(".exe"));
+    if (exe >= 0)
+        name.remove(exe, 4);
+    return name;
+}
+
+} // namespace
+
+TApp::TApp() : AppName_(appNameOf(programPath)) {}
+
+TApp::~TApp()
+{
+    if (singleton == this)
+        singleton = nullptr;
+}
+
+TApp* TApp::Instance()
+{
+    if (!singleton)
+        throw Exception(QStringLiteral("TApp not create."));
+    return singleton;
+}
+
+bool TApp::IsGuiMode()
+{
+    return singleton && singleton->GuiMode;
+}
+
+void TApp::SetCommandLine(const QString& ProgramPath, const QStringList& Arguments)
+{
+    programPath = ProgramPath;
+    arguments = Arguments;
+}
+
+const QStringList& TApp::Arguments()
+{
+    return arguments;
+}
+
+void TApp::SetInstance(TApp* App)
+{
+    singleton = App;
+}
+
+void TApp::FreeInstance()
+{
+    delete singleton;
+    singleton = nullptr;
+}
+
+bool TApp::IsCommandLine() const
+{
+    return !arguments.isEmpty();
+}
+
+int TApp::Run()
+{
+    TLog::GetGlobalLogger()->Debug(QStringLiteral("Start ") + AppName_);
+    Init();
+    if (IsCommandLine()) {
+        try {
+            return RunCommandLine();
+        } catch (const std::exception& e) {
+            const QString message = exceptionMessage(e);
+            TLog::GetGlobalLogger()->Debug(message);
+            writeToStandardError(message);
+        } catch (...) {
+            const QString message = QStringLiteral("Unknown exception in the command-line run.");
+            TLog::GetGlobalLogger()->Debug(message);
+            writeToStandardError(message);
+        }
+        return ecFailed;
+    }
+    GuiMode = true;
+    StartLogging();
+    RunGui();
+    StopLogging();
+    return ecSuccess;
+}
+
+QString TApp::GetAppInfo() const
+{
+    return GetPlatformName();
+}
+
+void TApp::StartLogging()
+{
+    ErrorLogAppender = std::make_unique<TFileLogAppender>(GetErrorLogPath());
+    ErrorLogAppender->SetLevelError();
+    TLog::GetGlobalLogger()->AddAppender(ErrorLogAppender.get());
+    TExceptionStat::Start();
+}
+
+void TApp::StopLogging()
+{
+    if (ErrorLogAppender) {
+        TLog::GetGlobalLogger()->RemoveAppender(ErrorLogAppender.get());
+        ErrorLogAppender.reset();
+    }
+    TExceptionStat::Stop();
+}
+
+std::unique_ptr<QWidget> TApp::CreateMainForm()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setWindowTitle(QStringLiteral("Vantrel"));
+    window->resize(1000, 700);
+    return window;
+}
+
+void TApp::RunGui()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
+    std::unique_ptr<QWidget> mainForm = CreateMainForm();
+    mainForm->show();
+    QApplication::exec();
+    // Every window goes before the services it may use (the connection above all).
+    mainForm.reset();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data(); // a window freed with its owner is null by now
+}
+
+void TApp::HandleException(QObject*, const std::exception& E)
+{
+    if (dynamic_cast<const SilentAbort*>(&E))
+        return;
+    const QString message = exceptionMessage(E);
+    try {
+        TLog::GetGlobalLogger()->Error(message);
+    } catch (const std::exception& logFailure) {
+        // exception.log could not be written; the report still shows the original error.
+        writeToStandardError(exceptionMessage(logFailure));
+    }
+    ShowErrorReport(message);
+    TExceptionStat::Clear();
+}
+
+void TApp::ShowErrorReport(const QString& Message)
+{
+    if (GuiMode)
+        ShowExceptionReport(Message);
+}
+
+void TApp::HandleUnhandled(QObject* Sender, const std::exception& E)
+{
+    if (singleton) {
+        try {
+            singleton->HandleException(Sender, E);
+            return;
+        } catch (const std::exception& inner) {
+            writeToStandardError(exceptionMessage(inner));
+        } catch (...) {
+        }
+    }
+    writeToStandardError(exceptionMessage(E));
+}
+
+TDataApp* TDataApp::Instance()
+{
+    auto* app = dynamic_cast<TDataApp*>(singleton);
+    if (!app)
+        throw Exception(QStringLiteral("TDataApp not create."));
+    return app;
+}
+
+void TDataApp::Init()
+{
+    TApp::Init();
+    MaxProgressStep = 1000;
+}

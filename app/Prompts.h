@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QDialog;
+class QFont;
+class QWidget;
+
+// Every message box, question, file, folder and font dialog, every modal window and every
+// opening of a page or file goes through here, so that tests can answer them and a
+// command-line run never waits for anybody.
+class Prompts {
+public:
+    enum Answer { Yes, No, Cancel };
+
+    virtual ~Prompts() = default;
+
+    virtual void information(const QString& text) = 0;
+    virtual void warning(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+    // withCancel adds a Cancel button to Yes and No.
+    virtual Answer question(const QString& text, bool withCancel = false) = 0;
+
+    // Empty text when the user cancels.
+    virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) = 0;
+    virtual QString folderName(const QString& caption, const QString& folder) = 0;
+    // False when the user cancels; font is changed only on true.
+    virtual bool chooseFont(QFont& font) = 0;
+
+    // Shows the dialog modally; the dialog's result code.
+    virtual int exec(QDialog& dialog) = 0;
+
+    virtual void openUrl(const QUrl& url) = 0;
+    virtual void openFile(const QString& path) = 0;
+};
+
+// The prompts in use.
+Prompts& prompts();
+// Installs other prompts (nullptr restores the default). The caller keeps ownership.
+void setPrompts(Prompts* replacement);
+
+// Real dialogs of the window library.
+class WidgetPrompts : public Prompts {
+public:
+    void information(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    Answer question(const QString& text, bool withCancel) override;
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) override;
+    QString folderName(const QString& caption, const QString& folder) override;
+    bool chooseFont(QFont& font) override;
+    int exec(QDialog& dialog) override;
+    void openUrl(const QUrl& url) override;
+    void openFile(const QString& path) override;
+};
+
+// For runs without windows: messages go to the debug log, questions are answered No (or
+// Cancel), dialogs are rejected and nothing is opened.
+class UnattendedPrompts : public Prompts {
+public:
+    void information(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    Answer question(const QString& text, bool withCancel) override;
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString folderName(const QString&, const QString&) override { return {}; }
+    bool chooseFont(QFont&) override { return false; }
+    int exec(QDialog& dialog) override;
+    void openUrl(const QUrl&) override {}
+    void openFile(const QString&) override {}
+};

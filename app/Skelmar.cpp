@@ -1,0 +1,49 @@
+#include "app/Skelmar.h"
+
+#include "app/ErrorReport.h"
+#include "platform/Exception.h"
+
+#include <cstdio>
+
+TSkelmar::TSkelmar() = default;
+
+TSkelmar::~TSkelmar() = default;
+
+TSkelmar* TSkelmar::Instance()
+{
+    TSkelmar* app = nullptr;
+    try {
+        app = dynamic_cast<TSkelmar*>(TApp::Instance());
+    } catch (const Exception&) {
+    }
+    if (!app)
+        throw Exception(QStringLiteral("TSkelmar not create."));
+    return app;
+}
+
+void TSkelmar::Construct(TSkelmar* App)
+{
+    SetInstance(App);
+    try {
+        App->CreateServices();
+    } catch (const std::exception& e) {
+        const QString message = exceptionMessage(e);
+        TLog::GetGlobalLogger()->Debug(message);
+        if (App->IsCommandLine()) {
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        } else {
+            ShowExceptionReport(message);
+        }
+        FreeInstance();
+        throw SilentAbort();
+    }
+}
+
+void TSkelmar::CreateServices() {}
+
+int TSkelmar::Run()
+{
+    const int exitCode = TDataApp::Run();
+    FreeInstance();
+    return exitCode;
+}

@@ -1,0 +1,16 @@
+#include "platform/Clock.h"
+
+namespace {
+Clock* current = nullptr;
+}
+
+Clock& appClock()
+{
+    static SystemClock system;
+    return current ? *current : system;
+}
+
+void setAppClock(Clock* replacement)
+{
+    current = replacement;
+}

@@ -1,0 +1,243 @@
+#include "platform/IniFile.h"
+
+#include "platform/Exception.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString sectionName(const QString& line)
+{
+    const QString t = Trim(line);
+    if (!t.startsWith(QLatin1Char('[')))
+        return {};
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return {};
+    return Trim(t.mid(1, close - 1));
+}
+
+bool isSectionLine(const QString& line)
+{
+    const QString t = Trim(line);
+    return t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'));
+}
+
+bool isComment(const QString& line)
+{
+    const QString t = Trim(line);
+    return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+}
+
+// Splits "key=value"; false for lines that hold no key.
+bool splitKeyLine(const QString& line, QString* key, QString* value)
+{
+    if (isComment(line) || isSectionLine(line))
+        return false;
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    *key = Trim(line.left(eq));
+    if (value)
+        *value = Trim(line.mid(eq + 1));
+    return !key->isEmpty();
+}
+
+// One value must stay on one line: every line break becomes one blank.
+QString oneLine(const QString& value)
+{
+    QString out = value;
+    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return out;
+}
+
+} // namespace
+
+IniFile::IniFile(QString fileName) : fileName_(std::move(fileName))
+{
+    QFile file(fileName_);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName_, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    lines_ = SplitLines(QString::fromUtf8(bytes));
+}
+
+IniFile::Range IniFile::findSection(const QString& section) const
+{
+    Range range;
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (!isSectionLine(lines_[i]))
+            continue;
+        if (range.header >= 0) {
+            range.end = i;
+            return range;
+        }
+        if (sectionName(lines_[i]).compare(section, Qt::CaseInsensitive) == 0)
+            range.header = i;
+    }
+    if (range.header >= 0)
+        range.end = int(lines_.size());
+    return range;
+}
+
+int IniFile::findKey(const Range& range, const QString& key) const
+{
+    if (range.header < 0)
+        return -1;
+    QString name;
+    for (int i = range.header + 1; i < range.end; ++i) {
+        if (splitKeyLine(lines_[i], &name, nullptr) && name.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const int i = findKey(findSection(section), key);
+    if (i < 0)
+        return defaultValue;
+    QString name;
+    QString value;
+    splitKeyLine(lines_[i], &name, &value);
+    return value;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    const QString value = readString(section, key);
+    if (value.isEmpty())
+        return defaultValue;
+    return value.at(0) == QLatin1Char('1');
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    bool ok = false;
+    const int value = readString(section, key).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    const QString line = key + QLatin1Char('=') + oneLine(value);
+    const Range range = findSection(section);
+    if (range.header < 0) {
+        if (!lines_.isEmpty() && !Trim(lines_.last()).isEmpty())
+            lines_ << QString();
+        lines_ << QLatin1Char('[') + section + QLatin1Char(']') << line;
+    } else if (const int i = findKey(range, key); i >= 0) {
+        QString oldKey;
+        splitKeyLine(lines_[i], &oldKey, nullptr);
+        lines_[i] = oldKey + QLatin1Char('=') + oneLine(value);
+    } else {
+        int insertAt = range.end;
+        while (insertAt > range.header + 1 && Trim(lines_[insertAt - 1]).isEmpty())
+            --insertAt;
+        lines_.insert(insertAt, line);
+    }
+    save();
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return findSection(section).header >= 0;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    return findKey(findSection(section), key) >= 0;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const QString& line : lines_) {
+        if (isSectionLine(line))
+            names << sectionName(line);
+    }
+    return names;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList names;
+    const Range range = findSection(section);
+    QString name;
+    for (int i = range.header + 1; range.header >= 0 && i < range.end; ++i) {
+        if (splitKeyLine(lines_[i], &name, nullptr))
+            names << name;
+    }
+    return names;
+}
+
+QStringList IniFile::sectionValues(const QString& section) const
+{
+    QStringList pairs;
+    const Range range = findSection(section);
+    QString name;
+    QString value;
+    for (int i = range.header + 1; range.header >= 0 && i < range.end; ++i) {
+        if (splitKeyLine(lines_[i], &name, &value))
+            pairs << name + QLatin1Char('=') + value;
+    }
+    return pairs;
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    const int i = findKey(findSection(section), key);
+    if (i < 0)
+        return;
+    lines_.removeAt(i);
+    save();
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    const Range range = findSection(section);
+    if (range.header < 0)
+        return;
+    lines_.remove(range.header, range.end - range.header);
+    save();
+}
+
+void IniFile::save() const
+{
+    const QFileInfo info(fileName_);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw FileError(QStringLiteral("Cannot create folder \"%1\"").arg(info.absolutePath()));
+    QSaveFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName_, file.errorString()));
+    if (ownerOnly_)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray bytes;
+    for (const QString& line : lines_) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    file.write(bytes);
+    if (!file.commit())
+        throw FileError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName_, file.errorString()));
+}

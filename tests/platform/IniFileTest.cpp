@@ -1,0 +1,99 @@
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "tests/support/TestPaths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(IniFileTest, EditsKeepTheRestOfTheFileInPlace)
+{
+    const QString file = path(QStringLiteral("edit.ini"));
+    QFile::copy(fixturePath(QStringLiteral("ini/edit-input.ini")), file);
+    IniFile ini(file);
+    ini.writeString(QStringLiteral("EXPORT"), QStringLiteral("table"), QStringLiteral("EMP"));
+    ini.writeString(QStringLiteral("Export"), QStringLiteral("Folder"), QStringLiteral("/tmp/out"));
+    ini.writeBool(QStringLiteral("Logon"), QStringLiteral("Saved"), true);
+    ini.writeString(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("two\r\nwords"));
+    EXPECT_EQ(readBytes(file), readBytes(fixturePath(QStringLiteral("ini/edit-expected.ini"))));
+}
+
+TEST_F(IniFileTest, ReadsNamesWithoutCaseAndValuesRaw)
+{
+    const QString file = path(QStringLiteral("read.ini"));
+    QFile::copy(fixturePath(QStringLiteral("ini/edit-input.ini")), file);
+    const IniFile ini(file);
+    EXPECT_EQ(ini.readString(QStringLiteral("export"), QStringLiteral("TABLE")), QStringLiteral("PHOTOS"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Export"), QStringLiteral("Where")), QStringLiteral("a = 1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Export"), QStringLiteral("User"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Missing"), QStringLiteral("x"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.sections(), (QStringList{"Export", "logon"}));
+    EXPECT_EQ(ini.keys(QStringLiteral("EXPORT")), (QStringList{"Table", "where"}));
+    EXPECT_EQ(ini.sectionValues(QStringLiteral("logon")), QStringList{"User=scott"});
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("LOGON")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("logon"), QStringLiteral("Password")));
+}
+
+TEST_F(IniFileTest, BooleansFollowTheWritersRule)
+{
+    const QString file = path(QStringLiteral("b.ini"));
+    writeBytes(file, "[S]\r\nOne=1\r\nTen=10\r\nTrue=True\r\nMinus=-1\r\nEmpty=\r\n");
+    const IniFile ini(file);
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("One"), false));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("Ten"), false));
+    EXPECT_FALSE(ini.readBool(QStringLiteral("S"), QStringLiteral("True"), true));
+    EXPECT_FALSE(ini.readBool(QStringLiteral("S"), QStringLiteral("Minus"), true));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("Empty"), true));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("Missing"), true));
+}
+
+TEST_F(IniFileTest, AWriteCreatesMissingFoldersAndReachesTheDiskAtOnce)
+{
+    const QString file = path(QStringLiteral("a/b/new.ini"));
+    IniFile(file).writeBool(QStringLiteral("Export"), QStringLiteral("UseLobValueAsName"), false);
+    EXPECT_EQ(readBytes(file), QByteArray("[Export]\r\nUseLobValueAsName=0\r\n"));
+    EXPECT_EQ(IniFile(file).readString(QStringLiteral("export"), QStringLiteral("uselobvalueasname")), QStringLiteral("0"));
+}
+
+TEST_F(IniFileTest, AFileStartingWithAnEmptyLineGetsItsFirstSectionRightAfterIt)
+{
+    const QString file = path(QStringLiteral("task.elt"));
+    writeBytes(file, "\r\n");
+    IniFile ini(file);
+    ini.writeString(QStringLiteral("Export"), QStringLiteral("Table"), QStringLiteral("T"));
+    ini.writeString(QStringLiteral("SourceDB"), QStringLiteral("UserName"), QStringLiteral("u"));
+    EXPECT_EQ(readBytes(file), QByteArray("\r\n[Export]\r\nTable=T\r\n\r\n[SourceDB]\r\nUserName=u\r\n"));
+}
+
+TEST_F(IniFileTest, DeletesKeysAndSections)
+{
+    const QString file = path(QStringLiteral("d.ini"));
+    writeBytes(file, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    IniFile ini(file);
+    ini.deleteKey(QStringLiteral("a"), QStringLiteral("X"));
+    ini.eraseSection(QStringLiteral("b"));
+    EXPECT_EQ(readBytes(file), QByteArray("[A]\r\ny=2\r\n"));
+}
+
+TEST_F(IniFileTest, OwnerOnlyFilesAreNotReadableByOthers)
+{
+    const QString file = path(QStringLiteral("secret.ini"));
+    IniFile ini(file);
+    ini.setOwnerOnly(true);
+    ini.writeString(QStringLiteral("S"), QStringLiteral("Password"), QStringLiteral("78E19D719B12FAF8"));
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+}
+
+TEST_F(IniFileTest, AnUnwritableFileRaisesAFileError)
+{
+    const QString blocker = path(QStringLiteral("blocker"));
+    writeBytes(blocker, "x");
+    IniFile ini(blocker + QStringLiteral("/sub/x.ini"));
+    EXPECT_THROW(ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")), FileError);
+}
