@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+struct VantrelRun {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// The environment of a run as a user without a display: HOME and XDG_DATA_HOME in the given
+// folder, PATH kept, nothing else.
+QProcessEnvironment userEnvironment(const QString& home);
+
+// Runs the built vantrel binary with the arguments and waits for it (at most two minutes).
+VantrelRun runVantrel(const QStringList& arguments, const QProcessEnvironment& environment);
