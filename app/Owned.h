@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 // Owns an object of a type this layer may know only by name. The object is adopted where its
 // type is complete (the layer that makes it), which also fixes how it is freed.
@@ -8,6 +9,13 @@ template <class T>
 class Owned {
 public:
     Owned() = default;
+    Owned(Owned&& other) noexcept : holder_(std::move(other.holder_)), ptr_(std::exchange(other.ptr_, nullptr)) {}
+    Owned& operator=(Owned&& other) noexcept
+    {
+        holder_ = std::move(other.holder_);
+        ptr_ = std::exchange(other.ptr_, nullptr);
+        return *this;
+    }
 
     template <class U>
     static Owned adopt(std::unique_ptr<U> object)

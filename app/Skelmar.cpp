@@ -7,7 +7,13 @@
 
 TSkelmar::TSkelmar() = default;
 
-TSkelmar::~TSkelmar() = default;
+TSkelmar::~TSkelmar()
+{
+    DBObjectFactory_.reset();
+    LobObjectFactory_.reset();
+    BatchFileCreator_.reset();
+    SessionManager_.reset();
+}
 
 TSkelmar* TSkelmar::Instance()
 {
@@ -39,7 +45,13 @@ void TSkelmar::Construct(TSkelmar* App)
     }
 }
 
-void TSkelmar::CreateServices() {}
+void TSkelmar::CreateServices()
+{
+    DBObjectFactory_ = CreateDBObjectFactory();
+    LobObjectFactory_ = CreateLobObjectFactory();
+    BatchFileCreator_ = CreateBatchFileCreator();
+    SessionManager_ = CreateSessionManager();
+}
 
 int TSkelmar::Run()
 {

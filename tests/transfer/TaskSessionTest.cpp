@@ -1,0 +1,249 @@
+#include "app/AppEnvironment.h"
+#include "app/RecentLists.h"
+#include "platform/IniFile.h"
+#include "tests/support/FakePrompts.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/UserFolder.h"
+#include "transfer/ExportSession.h"
+#include "transfer/ImportSession.h"
+#include "transfer/SessionManager.h"
+#include "transfer/SessionSaver.h"
+#include "transfer/TaskText.h"
+#include "ui_SessionSaveDlg.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TLobExportSession sampleExport()
+{
+    TLobExportSession s;
+    s.FromType = 1;
+    s.Schema = QStringLiteral("SCOTT");
+    s.Table = QStringLiteral("PHOTOS");
+    s.Where = QStringLiteral("id > 10");
+    s.Query = QStringLiteral("select pic, -- the key\r\n id from photos\n where id > 1");
+    s.LobField = QStringLiteral("PIC");
+    s.NameField = QStringLiteral("ID");
+    s.ExtType = 1;
+    s.Ext = QStringLiteral("jpg");
+    s.UnloadFolder = QStringLiteral("/tmp/out");
+    s.SubFolderCreateType = 1;
+    s.SubCount = 100;
+    return s;
+}
+
+class TaskSessionTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    TemporaryUserFolder user;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(SqlToOneLine, KeepsTheStatementWhole)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"select 1\r\nfrom dual", "select 1 from dual"},
+        {"a\nb\rc", "a b c"},
+        {"select x -- note\nfrom t", "select x /* note */ from t"},
+        {"select '--not a comment' from t", "select '--not a comment' from t"},
+        {"select \"a--b\" from t", "select \"a--b\" from t"},
+        {"select q'[it's -- text]' from t", "select q'[it's -- text]' from t"},
+        {"select 1 /* -- inside */ from t", "select 1 /* -- inside */ from t"},
+        {"select 1 -- ends */ early\nfrom t", "select 1 /* ends * / early */ from t"},
+        {"select 'it''s' -- c", "select 'it''s' /* c */"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SqlToOneLine(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(TaskSessionTest, AnExportTaskIsWrittenKeyByKeyAndKeepsOtherSections)
+{
+    const QString file = path(QStringLiteral("t.elt"));
+    writeBytes(file, "\r\n");
+    TLobExportSession s = sampleExport();
+    s.SaveToFile(file);
+    EXPECT_EQ(readBytes(file), readBytes(fixturePath(QStringLiteral("transfer/export-task.elt"))));
+
+    IniFile(file).writeString(QStringLiteral("SourceDB"), QStringLiteral("Username"), QStringLiteral("scott"));
+    s.Table = QStringLiteral("OTHER");
+    s.SaveToFile(file);
+    EXPECT_EQ(IniFile(file).readString(QStringLiteral("SourceDB"), QStringLiteral("Username")), QStringLiteral("scott"));
+    EXPECT_EQ(IniFile(file + QStringLiteral(".bak")).readString(QStringLiteral("Export"), QStringLiteral("Table")),
+              QStringLiteral("PHOTOS"));
+}
+
+TEST_F(TaskSessionTest, AnExportTaskReadsBackTheSameAndOneLineStatements)
+{
+    const QString file = path(QStringLiteral("t.elt"));
+    TLobExportSession s = sampleExport();
+    s.Query = QStringLiteral("select pic from photos");
+    s.SaveToFile(file);
+    TLobExportSession loaded;
+    loaded.LoadFromFile(file);
+    EXPECT_TRUE(loaded.SameAs(s));
+    EXPECT_FALSE(s.IsChanged());
+    s.SubCount = 7;
+    EXPECT_TRUE(s.IsChanged());
+
+    TLobExportSession multiLine;
+    multiLine.LoadFromFile(fixturePath(QStringLiteral("transfer/export-task.elt")));
+    EXPECT_EQ(multiLine.Query, QStringLiteral("select pic, /* the key */  id from photos  where id > 1"));
+}
+
+TEST_F(TaskSessionTest, SubFolderRulesOfOlderAndOddFiles)
+{
+    const struct { const char* lines; int rule; } cases[] = {
+        {"CreateSubFolder=1", 1}, {"CreateSubFolder=0", 0}, {"", 0},
+        {"SubFolderCreateType=2", 2}, {"SubFolderCreateType=5", 0}, {"SubFolderCreateType=1\r\nCreateSubFolder=0", 1},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QStringLiteral("r.elt"));
+        writeBytes(file, QByteArray("[Export]\r\n") + c.lines + "\r\n");
+        TLobExportSession s;
+        s.LoadFromFile(file);
+        EXPECT_EQ(s.SubFolderCreateType, c.rule) << c.lines;
+    }
+}
+
+TEST_F(TaskSessionTest, WhereTextsAndTrailingSemicolons)
+{
+    TLobExportSession s;
+    const struct { const char* where; const char* result; } cases[] = {
+        {"", "select a from t"},
+        {"id > 10", "select a from t where id > 10"},
+        {"WHERE id > 10", "select a from t WHERE id > 10"},
+        {"  limit 5", "select a from t   limit 5"},
+    };
+    for (const auto& c : cases) {
+        s.Where = QString::fromLatin1(c.where);
+        EXPECT_EQ(s.BuildWhereClause(QStringLiteral("select a from t")), QString::fromLatin1(c.result)) << c.where;
+    }
+    s.Query = QStringLiteral("select 1;;");
+    s.StripTrailingSemicolon();
+    EXPECT_EQ(s.Query, QStringLiteral("select 1;"));
+}
+
+TEST_F(TaskSessionTest, DescriptionsAndBlankTasks)
+{
+    TLobExportSession e = sampleExport();
+    EXPECT_EQ(e.GetDescription(), QStringLiteral("From : select pic, -- the key\r\n id from photos\n where id > 1\r\nTo : /tmp/out"));
+    e.FromType = 0;
+    EXPECT_EQ(e.DescribeSource(), QStringLiteral("From : PHOTOS"));
+    e.FromType = 2;
+    EXPECT_EQ(e.DescribeSource(), QString());
+    TLobExportSession blank;
+    blank.UnloadFolder = QStringLiteral("select a directory");
+    EXPECT_TRUE(blank.IsBlank());
+    blank.FileName = QStringLiteral("x.elt");
+    EXPECT_FALSE(blank.IsBlank());
+
+    TLobImportSession i;
+    i.LoadFolder = QStringLiteral("C:\\in");
+    i.Table = QStringLiteral("DOCS");
+    EXPECT_EQ(i.GetDescription(), QStringLiteral("From : C:\\in\r\nTo : DOCS"));
+    EXPECT_EQ(i.GetDisplayName(), i.GetDescription());
+}
+
+TEST_F(TaskSessionTest, AnImportTaskRoundTripsAndDefaultsMoreOptionsOn)
+{
+    TLobImportSession s;
+    s.LoadFromFile(fixturePath(QStringLiteral("transfer/import-task.ilt")));
+    EXPECT_EQ(s.LoadFolder, QStringLiteral("C:\\in"));
+    EXPECT_TRUE(s.IncludeSubFolder);
+    EXPECT_EQ(s.ExtensionField, QStringLiteral("EXT"));
+
+    const QString file = path(QStringLiteral("copy.ilt"));
+    s.SaveToFile(file);
+    EXPECT_EQ(readBytes(file), readBytes(fixturePath(QStringLiteral("transfer/import-task.ilt"))));
+    TLobImportSession again;
+    again.LoadFromFile(file);
+    EXPECT_TRUE(again.SameAs(s));
+    again.AfterLoadFolder = true;
+    EXPECT_FALSE(again.SameAs(s));
+
+    const struct { const char* lines; bool more; } cases[] = {{"", true}, {"UseMoreOptions=0", false}, {"UseMoreOptions=", true}};
+    for (const auto& c : cases) {
+        const QString f = path(QStringLiteral("m.ilt"));
+        writeBytes(f, QByteArray("[Import]\r\n") + c.lines + "\r\n");
+        TLobImportSession m;
+        m.LoadFromFile(f);
+        EXPECT_EQ(m.UseMoreOptions, c.more) << c.lines;
+    }
+}
+
+TEST_F(TaskSessionTest, SavesAndLoadsListATaskFileOnce)
+{
+    EnsureAppDataDir();
+    TMRUListFileStore store(GetAppDataDir() + QStringLiteral("saved_tasks.txt"), 5);
+    const QString a = path(QStringLiteral("a.elt"));
+    const QString b = path(QStringLiteral("b.elt"));
+    TLobExportSession s = sampleExport();
+    s.SetRecentStore(&store);
+    s.SaveToFile(a);
+    s.SaveToFile(b);
+    s.SaveToFile(a);
+    TLobExportSession loaded;
+    loaded.SetRecentStore(&store);
+    loaded.LoadFromFile(a);
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.Get(0), b) << "a known file does not move to the top";
+    EXPECT_EQ(store.Get(1), a);
+}
+
+TEST_F(TaskSessionTest, TheSaveWindowCompletesBareNamesInThePerUserFolder)
+{
+    EnsureAppDataDir();
+    FakePrompts fake;
+    TLobExportSession s = sampleExport();
+    fake.onExec = [](QDialog& d) {
+        auto& dlg = static_cast<TSessionSaveDlg&>(d);
+        dlg.ui->edtSessionFile->setText(QStringLiteral("my task"));
+        dlg.ui->BtnSave->click();
+        return dlg.result();
+    };
+    TSessionManager manager;
+    s.SetRecentStore(manager.SavedTasks.get());
+    EXPECT_TRUE(manager.SaveTask(s));
+    const QString expected = GetAppDataDir() + QStringLiteral("my_task.elt");
+    EXPECT_EQ(s.FileName, expected);
+    EXPECT_EQ(IniFile(expected).readString(QStringLiteral("Export"), QStringLiteral("Table")), QStringLiteral("PHOTOS"));
+    EXPECT_EQ(readBytes(expected + QStringLiteral(".bak")), QByteArray("\r\n")) << "the file made by the check";
+    EXPECT_EQ(manager.SavedTasks->Count(), 1);
+}
+
+TEST_F(TaskSessionTest, TheSaveWindowRefusesAnEmptyOrUncreatableName)
+{
+    FakePrompts fake;
+    TSessionSaveDlg dlg;
+    TLobExportSession s;
+    dlg.SetSession(s);
+    dlg.ui->edtSessionFile->setText(QStringLiteral("  "));
+    EXPECT_FALSE(dlg.CheckFile());
+    dlg.ui->edtSessionFile->setText(path(QStringLiteral("missing/x")));
+    EXPECT_FALSE(dlg.CheckFile());
+    ASSERT_EQ(fake.informations.size(), 2);
+    EXPECT_EQ(fake.informations[0], QStringLiteral("Please choose/enter Sessoin file."));
+    EXPECT_TRUE(fake.informations[1].startsWith(QStringLiteral("Can not create Session file \"") + path(QStringLiteral("missing/x.elt")) + QStringLiteral("\": ")));
+    EXPECT_TRUE(fake.informations[1].endsWith(QStringLiteral(", please select another file.")));
+}
+
+TEST_F(TaskSessionTest, AskingToSaveOnlyForChangedTasksThatAreNotBlank)
+{
+    FakePrompts fake;
+    TSessionManager manager;
+    TLobExportSession blank;
+    EXPECT_FALSE(manager.AskToSave(blank));
+    EXPECT_TRUE(fake.questions.isEmpty());
+
+    TLobExportSession s = sampleExport();
+    fake.answers = {Prompts::Yes};
+    EXPECT_TRUE(manager.AskToSave(s));
+    ASSERT_EQ(fake.questions.size(), 1);
+    EXPECT_TRUE(fake.questions[0].startsWith(QStringLiteral("Save changed session now?\r\nFrom : ")));
+    EXPECT_FALSE(manager.AskToSave(s)) << "No";
+}

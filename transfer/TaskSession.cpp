@@ -1,0 +1,67 @@
+#include "transfer/TaskSession.h"
+
+#include "app/RecentLists.h"
+#include "app/Skelmar.h"
+#include "platform/Exception.h"
+#include "transfer/SessionManager.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+void TTaskSession::SaveToFile(const QString& Name)
+{
+    FileName = Name;
+    if (QFile::exists(Name)) {
+        // The copy keeps the file's permissions (task files may hold an enciphered password).
+        const QString backup = Name + QStringLiteral(".bak");
+        QFile::remove(backup);
+        QFile::copy(Name, backup);
+    }
+    AddToRecent();
+}
+
+void TTaskSession::LoadFromFile(const QString& Name)
+{
+    FileName = Name;
+    AddToRecent();
+}
+
+void TTaskSession::AddToRecent()
+{
+    if (RecentStore && !RecentStore->Contains(FileName))
+        RecentStore->Add(FileName);
+}
+
+void TTaskSession::UseApplicationRecentStore()
+{
+    try {
+        if (TSessionManager* manager = TSkelmar::Instance()->SessionManager())
+            RecentStore = manager->SavedTasks.get();
+    } catch (const Exception&) {
+        // No application object (a test, a tool): the task is not listed anywhere.
+    }
+}
+
+bool TTaskSession::IsChanged() const
+{
+    if (FileName.isEmpty())
+        return true;
+    std::unique_ptr<TTaskSession> saved = CreateNew();
+    saved->LoadFromFile(FileName);
+    return !SameAs(*saved);
+}
+
+QString TTaskSession::GetDisplayName() const
+{
+    return FileName.isEmpty() ? GetDescription() : FileName;
+}
+
+QString TTaskSession::AbsolutePath(const QString& Name)
+{
+    return QFileInfo(Name).absoluteFilePath();
+}
+
+bool TTaskSession::IsFolderUnset(const QString& Folder)
+{
+    return Folder.isEmpty() || Folder == QLatin1String("select a directory");
+}
