@@ -1,6 +1,7 @@
 #include "product/Vantrel.h"
 
 #include "platform/Exception.h"
+#include "transfer/SessionManager.h"
 
 TSkelmar* TVantrel::Instance()
 {
@@ -10,4 +11,9 @@ TSkelmar* TVantrel::Instance()
     }
     Construct(new TVantrel());
     return TSkelmar::Instance();
+}
+
+Owned<TSessionManager> TVantrel::CreateSessionManager()
+{
+    return Owned<TSessionManager>::adopt(std::make_unique<TSessionManager>());
 }

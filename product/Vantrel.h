@@ -2,7 +2,7 @@
 
 #include "app/Skelmar.h"
 
-// The concrete application object of Vantrel.
+// The concrete application object of Vantrel: it makes the services of the higher layers.
 class TVantrel : public TSkelmar {
 public:
     // The singleton; the first call creates it.
@@ -10,4 +10,5 @@ public:
 
 protected:
     TVantrel() = default;
+    Owned<TSessionManager> CreateSessionManager() override;
 };
