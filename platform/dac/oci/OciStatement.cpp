@@ -149,7 +149,12 @@ OciStatement::OciStatement(std::shared_ptr<OciSession> session, const ParsedSql&
     text_ = statements.first().sql;
     if (identifyRows)
         query_ = analyzeSingleTableQuery(text_);
-    prepareText(query_.recognized ? query_.withRowId : text_);
+    try {
+        prepareText(query_.recognized ? query_.withRowId : text_);
+    } catch (...) {
+        releaseStatement();
+        throw;
+    }
     usingRowId_ = query_.recognized && traits_.returnsRows;
 }
 
@@ -279,6 +284,13 @@ void OciStatement::prepareBinds(const Params& params)
                 : bind->plan.kind == BindKind::LongText    ? SQLT_LNG
                                                            : SQLT_LBI;
             bind->data = value.toBytes();
+            if (bind->data.isEmpty()) {
+                // Oracle takes an empty text or byte string for null; bound so, it needs no length.
+                bind->data = QByteArray(8, '\0');
+                bind->plan.kind = BindKind::Null;
+                bind->indicator = -1;
+                break;
+            }
             if (bind->data.size() > kMaxValueSize)
                 throw DatabaseError(QStringLiteral("The value of parameter '%1' is too large to bind").arg(param.name()));
             break;
