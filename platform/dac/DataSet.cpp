@@ -211,6 +211,7 @@ struct DataSet::Private {
 
     void openResult()
     {
+        statement->setFetchRows(fetchRows);
         statement->execute(params);
         columns = statement->columns();
         identity = statement->identity();
