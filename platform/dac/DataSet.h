@@ -79,7 +79,7 @@ public:
     void setSql(const QString& sql);
     const QString& sql() const;
     // Whether ":name" markers in the text are parameters (default true). Off, the text goes to
-    // the engine as written (scripts).
+    // the engine as written (scripts). Takes effect at the next setSql.
     void setParamCheck(bool on);
     bool paramCheck() const;
 
