@@ -105,6 +105,8 @@ public:
     void prepare();
     void unprepare(); // closes
     bool isPrepared() const;
+    // Whether the statement returns rows (prepares it when it is not yet prepared).
+    bool returnsRows();
 
     // Raises DatabaseError "The statement does not return rows" (and runs nothing) for a
     // statement that returns no rows. Nothing happens when the data set is already open.
