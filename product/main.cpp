@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "app/Prompts.h"
 #include "platform/Exception.h"
+#include "platform/dac/oci/OciLibrary.h"
 #include "product/Vantrel.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
         if (!EnsureAppDataDir())
             throw FileError(QStringLiteral("Cannot create the folder \"%1\"").arg(GetAppDataDir()));
         TSkelmarSettings::Load();
+        // Where the Oracle client library is, when the user names it (read at the first logon).
+        dac::oci::setClientLibrarySetting(ReadAppSetting(QStringLiteral("OracleClientLibrary")));
         exitCode = TVantrel::Instance()->Run();
     } catch (const SilentAbort&) {
         exitCode = ecFailed;

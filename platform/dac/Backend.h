@@ -92,6 +92,10 @@ public:
     // Ends the current result (releasing what it holds in the engine); the statement stays
     // prepared for the next execute().
     virtual void reset() = 0;
+
+    // Rows the engine may hand over per round trip from the next execute() on (the data set's
+    // fetchRows). A hint: a backend that reads row by row ignores it.
+    virtual void setFetchRows(int rows) { (void)rows; }
 };
 
 // One open connection of a backend.

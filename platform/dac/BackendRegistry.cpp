@@ -1,5 +1,6 @@
 #include "platform/dac/Backend.h"
 #include "platform/dac/DatabaseError.h"
+#include "platform/dac/oci/OciBackend.h"
 #include "platform/dac/sqlite/SqliteBackend.h"
 
 #include <QHash>
@@ -15,12 +16,14 @@ QHash<QString, BackendFactory>& registry()
     return factories;
 }
 
-// The backends built into the program register on first use; a later backend (oci) adds its
-// own line here.
+// The backends built into the program register on first use.
 void registerBuiltInBackends()
 {
     static std::once_flag once;
-    std::call_once(once, [] { sqlite::registerBackend(); });
+    std::call_once(once, [] {
+        sqlite::registerBackend();
+        oci::registerBackend();
+    });
 }
 
 } // namespace

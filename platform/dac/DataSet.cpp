@@ -211,6 +211,7 @@ struct DataSet::Private {
 
     void openResult()
     {
+        statement->setFetchRows(fetchRows);
         statement->execute(params);
         columns = statement->columns();
         identity = statement->identity();
@@ -478,6 +479,12 @@ void DataSet::unprepare()
 bool DataSet::isPrepared() const
 {
     return d_->statement != nullptr;
+}
+
+bool DataSet::returnsRows()
+{
+    d_->ensurePrepared();
+    return d_->statement->returnsRows();
 }
 
 void DataSet::open()
