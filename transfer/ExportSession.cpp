@@ -1,5 +1,6 @@
 #include "transfer/ExportSession.h"
 
+#include "db/DBDictionary.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
 #include "transfer/TaskText.h"
@@ -125,4 +126,20 @@ void TLobExportSession::StripTrailingSemicolon()
 {
     if (Query.endsWith(QLatin1Char(';')))
         Query.chop(1);
+}
+
+void TLobExportSession::PrepareQuery(const TDBDictionary& Dictionary)
+{
+    if (Query.isEmpty()) {
+        QString statement = QStringLiteral("select ") + Dictionary.QuoteName(LobField);
+        if (NameType == 0)
+            statement += QLatin1Char(',') + Dictionary.QuoteName(NameField);
+        if (ExtType == 0)
+            statement += QLatin1Char(',') + Dictionary.QuoteName(ExtField);
+        if (SubFolderCreateType == 2)
+            statement += QLatin1Char(',') + Dictionary.QuoteName(SubField);
+        statement += QStringLiteral(" from ") + Dictionary.QuoteTableName(Schema, Table);
+        Query = BuildWhereClause(statement);
+    }
+    StripTrailingSemicolon();
 }

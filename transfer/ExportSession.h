@@ -2,6 +2,8 @@
 
 #include "transfer/TaskSession.h"
 
+class TDBDictionary;
+
 // One export task: section [Export] of an ".elt" task file.
 class TLobExportSession : public TTaskSession {
 public:
@@ -24,6 +26,10 @@ public:
     QString BuildWhereClause(const QString& Text) const;
     // Removes one trailing ";" of Query.
     void StripTrailingSemicolon();
+    // Builds the statement into Query when it is empty (the LOB column and the naming columns
+    // of the table, names quoted by the dictionary, the where text added), then removes one
+    // trailing ";".
+    void PrepareQuery(const TDBDictionary& Dictionary);
 
     int FromType = 0; // 0 a table, 1 a query
     QString Schema;

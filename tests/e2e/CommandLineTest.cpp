@@ -1,0 +1,226 @@
+#include "platform/dac/Connection.h"
+#include "platform/dac/DataSet.h"
+#include "platform/dac/Field.h"
+#include "tests/e2e/VantrelProcess.h"
+#include "tests/support/TestPaths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray sourceDB = "[SourceDB]\r\nSavePassword=0\r\nUseUnicode=1\r\nUseSSH=0\r\nUsername=demo\r\nDatabase=ORCL\r\n";
+
+// A run of the built program on the embedded engine, in a home folder of its own.
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dbFile = path(QStringLiteral("demo.db"));
+        QFile(dbFile).open(QIODevice::WriteOnly);
+        db.setProviderName(QStringLiteral("SQLite"));
+        db.setDatabase(dbFile);
+        db.open();
+        exec(QStringLiteral("create table PHOTOS (ID NUMBER(10) primary key, NAME VARCHAR2(100), EXT VARCHAR2(10), "
+                            "ALBUM VARCHAR2(40), PIC BLOB)"));
+        for (int i = 1; i <= 5; ++i) {
+            dac::DataSet q(&db);
+            q.setSql(QStringLiteral("insert into PHOTOS values (:id, :name, :ext, :album, :pic)"));
+            q.paramByName(QStringLiteral("id")).setInteger(i);
+            q.paramByName(QStringLiteral("name")).setString(QStringLiteral("photo%1").arg(i));
+            q.paramByName(QStringLiteral("ext")).setString(i % 2 ? QStringLiteral(".png") : QStringLiteral("jpg"));
+            q.paramByName(QStringLiteral("album")).setString(i <= 2 ? QStringLiteral("2024\\summer") : QStringLiteral("2024/winter"));
+            q.paramByName(QStringLiteral("pic")).setBytes(QByteArray("picture ") + QByteArray::number(i));
+            q.paramByName(QStringLiteral("pic")).setDataType(dac::ftOraBlob);
+            q.execute();
+        }
+    }
+
+    QString path(const QString& name) const { return home.filePath(name); }
+
+    void exec(const QString& sql)
+    {
+        dac::DataSet q(&db);
+        q.setSql(sql);
+        q.execute();
+    }
+
+    QString scalar(const QString& sql)
+    {
+        dac::DataSet q(&db);
+        q.setSql(sql);
+        q.open();
+        return q.field(0).asString();
+    }
+
+    VantrelRun run(const QStringList& arguments)
+    {
+        QProcessEnvironment env = userEnvironment(home.path());
+        env.insert(QString::fromLatin1(dac::kEmbeddedDatabaseVariable), dbFile);
+        return runVantrel(arguments, env);
+    }
+
+    QString task(const QString& name, const QByteArray& section)
+    {
+        const QString file = path(name);
+        writeBytes(file, section + sourceDB);
+        return file;
+    }
+
+    QString log() const { return QString::fromUtf8(readBytes(home.filePath(QStringLiteral("logs/run.log")))); }
+    QString logArgument() const { return QStringLiteral("logfile=") + home.filePath(QStringLiteral("logs/run.log")); }
+
+    QStringList filesBelow(const QString& folder) const
+    {
+        QStringList list;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            list << QDir(folder).relativeFilePath(it.next());
+        list.sort();
+        return list;
+    }
+
+    QTemporaryDir home;
+    QString dbFile;
+    dac::Connection db;
+};
+
+QByteArray exportSection(const QString& folder, const QByteArray& naming)
+{
+    return "[Export]\r\nFromType=0\r\nSchema=\r\nTable=PHOTOS\r\nWhere=ID > 0 order by ID\r\nQuery=\r\nLobField=PIC\r\n" + naming +
+           "UnloadFolder=" + folder.toUtf8() + "\r\n";
+}
+
+} // namespace
+
+TEST_F(CommandLineTest, ExportBySerialIntoNumberedSubFolders)
+{
+    const QString out = path(QStringLiteral("out"));
+    const QString file = task(QStringLiteral("serial.elt"),
+                              exportSection(out, "NameType=1\r\nExtType=1\r\nExt=bin\r\nSubFolderCreateType=1\r\nSubCount=2\r\n"));
+    const VantrelRun r = run({QStringLiteral("task=") + file, logArgument()});
+    EXPECT_EQ(r.exitCode, 0) << log().toStdString();
+    EXPECT_EQ(filesBelow(out), (QStringList{"1-2/1.bin", "1-2/2.bin", "3-4/3.bin", "3-4/4.bin", "5-6/5.bin"}));
+    EXPECT_EQ(readBytes(out + QStringLiteral("/3-4/4.bin")), QByteArray("picture 4"));
+    EXPECT_TRUE(log().contains(QStringLiteral("] [info]\t") + file + QStringLiteral("\r\n")));
+    EXPECT_TRUE(log().contains(QStringLiteral("] 5 records    Elapsed: "))) << log().toStdString();
+    // The task is listed among the saved tasks, also in a command-line run.
+    EXPECT_TRUE(readBytes(home.filePath(QStringLiteral("data/Vantrel/saved_tasks.txt"))).contains(file.toUtf8()));
+}
+
+TEST_F(CommandLineTest, ExportNamedByColumnsIntoColumnSubFolders)
+{
+    const QString out = path(QStringLiteral("by column"));
+    const QString file = task(QStringLiteral("server-named.elt"),
+                              exportSection(out, "NameType=0\r\nNameField=NAME\r\nExtType=0\r\nExtField=EXT\r\n"
+                                                 "SubFolderCreateType=2\r\nSubField=ALBUM\r\n"));
+    const VantrelRun r = run({QStringLiteral("task=") + file, logArgument()});
+    EXPECT_EQ(r.exitCode, 0) << log().toStdString();
+    EXPECT_EQ(filesBelow(out), (QStringList{"2024/summer/photo1.png", "2024/summer/photo2.jpg", "2024_winter/photo3.png",
+                                            "2024_winter/photo4.jpg", "2024_winter/photo5.png"}));
+}
+
+TEST_F(CommandLineTest, ImportInsertsAFolderTree)
+{
+    exec(QStringLiteral("create table FILES (NAME VARCHAR2(200) primary key, EXT VARCHAR2(20), FOLDER VARCHAR2(400), CONTENT BLOB)"));
+    const QString in = path(QStringLiteral("in"));
+    QDir().mkpath(in + QStringLiteral("/sub/deeper"));
+    writeBytes(in + QStringLiteral("/a.txt"), "A");
+    writeBytes(in + QStringLiteral("/sub/b.txt"), "B");
+    writeBytes(in + QStringLiteral("/sub/deeper/c.txt"), "C");
+    const QString file = task(QStringLiteral("tree.ilt"),
+                              "[Import]\r\nTable=FILES\r\nLobField=CONTENT\r\nLoadFolder=" + in.toUtf8() +
+                                  "\r\nIncludeSubFolder=1\r\nNameField=NAME\r\nImportType=0\r\nExt=\r\n"
+                                  "UseMoreOptions=1\r\nExtensionField=EXT\r\nFolderField=FOLDER\r\nAfterLoadFolder=1\r\n");
+    const VantrelRun r = run({QStringLiteral("task=") + file, logArgument()});
+    EXPECT_EQ(r.exitCode, 0) << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(NAME || '/' || EXT || '/' || FOLDER || '/' || CONTENT, ',') "
+                                    "from (select * from FILES order by NAME)")),
+              QStringLiteral("a/txt/in/A,b/txt/sub/B,c/txt/deeper/C"));
+}
+
+TEST_F(CommandLineTest, ImportUpdatesByNumericKeyAndReportsRecordErrors)
+{
+    const QString in = path(QStringLiteral("pics"));
+    QDir().mkpath(in);
+    writeBytes(in + QStringLiteral("/3.png"), "new three");
+    writeBytes(in + QStringLiteral("/0_5.png"), "new five");
+    writeBytes(in + QStringLiteral("/x1.png"), "bad key");
+    const QString file = task(QStringLiteral("update.ilt"),
+                              "[Import]\r\nTable=PHOTOS\r\nLobField=PIC\r\nLoadFolder=" + in.toUtf8() +
+                                  "\r\nNameField=ID\r\nImportType=1\r\nExt=png\r\nUseMoreOptions=0\r\n");
+    const VantrelRun r = run({QStringLiteral("task=") + file, logArgument()});
+    EXPECT_EQ(r.exitCode, 2) << "finished with a record error: " << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select PIC from PHOTOS where ID = 3")), QStringLiteral("new three"));
+    EXPECT_EQ(scalar(QStringLiteral("select PIC from PHOTOS where ID = 5")), QStringLiteral("new five"));
+    EXPECT_TRUE(log().contains(QStringLiteral("x1.png\r\n\"x1\" can not insert to field \"ID\""))) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("2 records    Elapsed: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral(".  1 rows can not convert.")));
+}
+
+TEST_F(CommandLineTest, ImportUpdatesByDateKey)
+{
+    exec(QStringLiteral("create table DAILY (DAY DATE primary key, REPORT CLOB)"));
+    exec(QStringLiteral("insert into DAILY (DAY) values ('2024-03-01 00:00:00')"));
+    exec(QStringLiteral("insert into DAILY (DAY) values ('2024-03-02 00:00:00')"));
+    const QString in = path(QStringLiteral("reports"));
+    QDir().mkpath(in);
+    writeBytes(in + QStringLiteral("/20240301.txt"), "first of March");
+    writeBytes(in + QStringLiteral("/20240302.txt"), "second of March");
+    const QString file = task(QStringLiteral("daily.ilt"),
+                              "[Import]\r\nTable=DAILY\r\nLobField=REPORT\r\nLoadFolder=" + in.toUtf8() +
+                                  "\r\nNameField=DAY\r\nImportType=1\r\nExt=txt\r\nUseMoreOptions=0\r\n");
+    const VantrelRun r = run({QStringLiteral("task=") + file, logArgument()});
+    EXPECT_EQ(r.exitCode, 0) << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select REPORT from DAILY where DAY like '2024-03-02%'")), QStringLiteral("second of March"));
+    EXPECT_EQ(scalar(QStringLiteral("select REPORT from DAILY where DAY like '2024-03-01%'")), QStringLiteral("first of March"));
+}
+
+TEST_F(CommandLineTest, AMissingTaskFileFails)
+{
+    const QString missing = path(QStringLiteral("missing.elt"));
+    const VantrelRun r = run({QStringLiteral("task=") + missing, QStringLiteral("database=ORCL"), logArgument()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("[error]\ttask file: ") + missing + QStringLiteral(" not exists."))) << log().toStdString();
+}
+
+TEST_F(CommandLineTest, WithoutAnyLogonNothingRuns)
+{
+    const VantrelRun r = run({logArgument()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("[error]\tCan not logon Source DB, no cmd params, no ini values.")));
+}
+
+TEST_F(CommandLineTest, AnSqlFileRunsWithACommandLineLogon)
+{
+    const QString sql = path(QStringLiteral("script.sql"));
+    writeBytes(sql, "create table T1 (A NUMBER(10));\ninsert into T1 values (42);\n");
+    const VantrelRun r = run({QStringLiteral("sql=") + sql, QStringLiteral("username=demo"), QStringLiteral("password=secret"),
+                              QStringLiteral("database=ORCL"), logArgument()});
+    EXPECT_EQ(r.exitCode, 0) << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select A from T1")), QStringLiteral("42"));
+    EXPECT_TRUE(log().contains(QStringLiteral("[info]\tstart execute sql.")));
+    EXPECT_TRUE(log().contains(QStringLiteral("[info]\tend execute sql.")));
+    EXPECT_FALSE(log().contains(QStringLiteral("secret"))) << "the password never reaches the log";
+
+    writeBytes(sql, "insert into T1 values (1);\ninsert into NO_SUCH_TABLE values (2);\ninsert into T1 values (3);\n");
+    const VantrelRun failing = run({QStringLiteral("sql=") + sql, QStringLiteral("database=ORCL"), logArgument()});
+    EXPECT_EQ(failing.exitCode, 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("[error]\tException on execute sql: ")));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T1")), QStringLiteral("2")) << "the third statement never ran";
+}
+
+TEST_F(CommandLineTest, BadArgumentsAndAnUnwritableLogFail)
+{
+    const VantrelRun unknown = run({QStringLiteral("taks=x.elt"), logArgument()});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.standardError.contains("Unknown argument \"taks\""));
+
+    writeBytes(path(QStringLiteral("blocker")), "a file, not a folder");
+    const VantrelRun unwritable = run({QStringLiteral("database=ORCL"), QStringLiteral("logfile=") + path(QStringLiteral("blocker/run.log"))});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(unwritable.standardError.contains("Cannot write the log file")) << unwritable.standardError.toStdString();
+}

@@ -1,0 +1,201 @@
+#include "app/DebugHelper.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/UserFolder.h"
+#include "tests/transfer/EmbeddedDatabase.h"
+#include "transfer/ExportSession.h"
+#include "transfer/LobExporter.h"
+#include "transfer/Outputers.h"
+#include "transfer/SessionExecutors.h"
+#include "transfer/LobObjectFactory.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingOutputer : public TConvertOutputer {
+public:
+    void Output(const QString& Text) override { lines << Text; }
+    void HandleError(TConvertStatus* s) override { Output(s->LastError); }
+    void HandleStart(TConvertStatus*) override {}
+    void HandleStop(TConvertStatus*) override {}
+    void HandleProgress(TConvertStatus*) override {}
+    QStringList lines;
+};
+
+class LobExporterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.exec(QStringLiteral("create table PHOTOS (ID NUMBER(10) primary key, NAME VARCHAR2(100), EXT VARCHAR2(10), "
+                               "ALBUM VARCHAR2(40), PIC BLOB)"));
+        out = db.folder(QStringLiteral("out"));
+        session.Schema = QString();
+        session.Table = QStringLiteral("PHOTOS");
+        session.LobField = QStringLiteral("PIC");
+        session.UnloadFolder = out;
+        session.NameType = 1;
+        session.ExtType = 1;
+        session.Ext = QStringLiteral("dat");
+    }
+
+    void addPhoto(int id, const QString& name, const QString& ext, const QString& album, const QByteArray& pic)
+    {
+        const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("null") : QLatin1Char('\'') + s + QLatin1Char('\''); };
+        db.insertLob(QStringLiteral("insert into PHOTOS values (%1, %2, %3, %4, :pic)").arg(id).arg(text(name), text(ext), text(album)), pic);
+    }
+
+    // Runs the export; the status of the run.
+    TConvertStatus run()
+    {
+        TLobExporter exporter(*db.factory);
+        exporter.ExportSession = &session;
+        outputer.SetStatus(&exporter.Status);
+        outputer.Attach();
+        exporter.Run();
+        return exporter.Status;
+    }
+
+    QStringList files() const
+    {
+        QStringList list;
+        QDirIterator it(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            list << QDir(out).relativeFilePath(it.next());
+        list.sort();
+        return list;
+    }
+
+    TemporaryUserFolder user;
+    EmbeddedDatabase db;
+    QString out;
+    TLobExportSession session;
+    RecordingOutputer outputer;
+};
+
+} // namespace
+
+TEST_F(LobExporterTest, SerialNamesWithAFixedExtension)
+{
+    addPhoto(1, QStringLiteral("a"), QString(), QString(), "first");
+    addPhoto(2, QStringLiteral("b"), QString(), QString(), QByteArray());
+    db.exec(QStringLiteral("insert into PHOTOS (ID) values (3)"));
+    session.Where = QStringLiteral("ID > 0 order by ID");
+    const TConvertStatus status = run();
+    EXPECT_EQ(files(), (QStringList{"1.dat", "2.dat", "3.dat"}));
+    EXPECT_EQ(readBytes(out + QStringLiteral("/1.dat")), QByteArray("first"));
+    EXPECT_EQ(readBytes(out + QStringLiteral("/3.dat")), QByteArray()) << "a null value gives an empty file";
+    EXPECT_EQ(status.Processed, 3);
+    EXPECT_EQ(status.Total, 3);
+    EXPECT_EQ(session.Query, QStringLiteral("select \"PIC\" from \"PHOTOS\" where ID > 0 order by ID"));
+}
+
+TEST_F(LobExporterTest, NamesAndExtensionsFromColumnsAreCleaned)
+{
+    addPhoto(1, QStringLiteral("a/b:c?d"), QStringLiteral(".txt"), QString(), "1");
+    addPhoto(2, QStringLiteral("line\nbreak\"q"), QStringLiteral("txt"), QString(), "2");
+    addPhoto(3, QStringLiteral("archive"), QStringLiteral("tar/gz"), QString(), "3");
+    addPhoto(4, QStringLiteral("same"), QStringLiteral("x"), QString(), "old");
+    addPhoto(5, QStringLiteral("same"), QStringLiteral("x"), QString(), "new");
+    addPhoto(6, QStringLiteral("dots"), QStringLiteral("..x"), QString(), "6");
+    session.NameType = 0;
+    session.NameField = QStringLiteral("NAME");
+    session.ExtType = 0;
+    session.ExtField = QStringLiteral("EXT");
+    session.Query = QStringLiteral("select PIC, NAME, EXT from PHOTOS order by ID;");
+    const TConvertStatus status = run();
+    EXPECT_EQ(files(), (QStringList{"a_b_c_d.txt", "archive.tar.gz", "dots..x", "linebreakq.txt", "same.x"}));
+    EXPECT_EQ(readBytes(out + QStringLiteral("/same.x")), QByteArray("new"));
+    EXPECT_EQ(status.Errors, 0);
+}
+
+TEST_F(LobExporterTest, SubFoldersByCount)
+{
+    for (int i = 1; i <= 7; ++i)
+        addPhoto(i, QString(), QString(), QString(), QByteArray::number(i));
+    session.SubFolderCreateType = 1;
+    session.SubCount = 3;
+    run();
+    EXPECT_EQ(files(), (QStringList{"1-3/1.dat", "1-3/2.dat", "1-3/3.dat", "4-6/4.dat", "4-6/5.dat", "4-6/6.dat", "7-9/7.dat"}));
+}
+
+TEST_F(LobExporterTest, SubFoldersByColumnNestAndStayInsideTheTarget)
+{
+    addPhoto(1, QString(), QString(), QStringLiteral("2024/01"), "1");
+    addPhoto(2, QString(), QString(), QStringLiteral("2024\\summer"), "2");
+    addPhoto(3, QString(), QString(), QStringLiteral("..\\..\\etc"), "3");
+    addPhoto(4, QString(), QString(), QString(), "4");
+    addPhoto(5, QString(), QString(), QStringLiteral("\\abs\\.\\x"), "5");
+    session.SubFolderCreateType = 2;
+    session.SubField = QStringLiteral("ALBUM");
+    session.Where = QStringLiteral("1=1 order by ID");
+    const TConvertStatus status = run();
+    EXPECT_EQ(files(), (QStringList{"2024/summer/2.dat", "2024_01/1.dat", "_/4.dat", "_/_/etc/3.dat", "_/abs/_/x/5.dat"}));
+    EXPECT_EQ(status.Errors, 0);
+    EXPECT_FALSE(QFile::exists(db.folder(QStringLiteral("etc"))));
+}
+
+TEST_F(LobExporterTest, AFailingSaveIsARecordErrorAndTheOthersAreExported)
+{
+    for (int i = 1; i <= 10; ++i)
+        addPhoto(i, QString(), QString(), QString(), QByteArray::number(i));
+    QDir().mkpath(out + QStringLiteral("/5.dat")); // a folder where the file should go
+    TDebugHelper::Start();
+    const TConvertStatus status = run();
+    TDebugHelper::Stop();
+    EXPECT_EQ(status.Processed, 9);
+    EXPECT_EQ(status.Errors, 1);
+    EXPECT_EQ(status.Total, 10);
+    ASSERT_EQ(outputer.lines.size(), 1);
+    EXPECT_TRUE(outputer.lines[0].startsWith(QStringLiteral("Serial: 5\r\n")));
+    EXPECT_TRUE(outputer.lines[0].endsWith(QStringLiteral(". On Save LOB to file.")));
+}
+
+TEST_F(LobExporterTest, AnEmptyTableExportsNothing)
+{
+    const TConvertStatus status = run();
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_EQ(status.Total, 0);
+    EXPECT_EQ(status.Processed, 0);
+}
+
+TEST_F(LobExporterTest, ALargeValueGoesThroughASpillFileAndArrivesWhole)
+{
+    QByteArray big(TLobBuffer::DefaultMemoryLimit * 2 + 12345, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 131) % 251);
+    addPhoto(1, QString(), QString(), QString(), big);
+    addPhoto(2, QString(), QString(), QString(), "small");
+    run();
+    EXPECT_EQ(files(), (QStringList{"1.dat", "2.dat"})) << "no spill file is left behind";
+    EXPECT_EQ(QCryptographicHash::hash(readBytes(out + QStringLiteral("/1.dat")), QCryptographicHash::Sha256),
+              QCryptographicHash::hash(big, QCryptographicHash::Sha256));
+}
+
+TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)
+{
+    session.LobField = QStringLiteral("NAME"); // not a LOB column
+    TLobObjectFactory lobs(*db.factory);
+    TLobExportSessionExecutor executor(lobs);
+    executor.SetSession(&session);
+    executor.SetOutputer(&outputer);
+    EXPECT_FALSE(executor.Execute());
+    EXPECT_EQ(outputer.lines, QStringList{"Field 'NAME' is not a LOB field"});
+
+    session.LobField = QStringLiteral("MISSING");
+    session.Query.clear();
+    outputer.lines.clear();
+    EXPECT_FALSE(executor.Execute());
+    ASSERT_EQ(outputer.lines.size(), 1);
+    EXPECT_TRUE(outputer.lines[0].contains(QStringLiteral("MISSING"))) << outputer.lines[0].toStdString();
+}
+
+TEST(ExportNames, CleaningRules)
+{
+    EXPECT_EQ(CleanExportFileName(QStringLiteral("a/b:c?d\\e\r\n\"")), QStringLiteral("a_b_c_d_e"));
+    EXPECT_EQ(CleanExportExtension(QStringLiteral("tar/gz\\")), QStringLiteral("tar.gz"));
+    EXPECT_EQ(CleanSubFolderName(QStringLiteral("a\\..\\.\\\\b/c")), QStringLiteral("a/_/_/_/b_c"));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/dac/DataSet.h"
+#include "transfer/IterativeConverter.h"
+
+#include <memory>
+
+class TDBObjectFactory;
+class TTaskSession;
+
+// The base of the three LOB transfers (export, merge, import): a query on the application's
+// connection and the task being run.
+class TLobConverter : public TIterativeConverter {
+public:
+    // The query runs on the factory's connection; the factory's dictionary quotes names.
+    explicit TLobConverter(TDBObjectFactory& Factory);
+    ~TLobConverter() override;
+
+    TDBObjectFactory& DBFactory;
+    std::unique_ptr<dac::DataSet> Query;
+    int Index = 0;
+    TTaskSession* Session = nullptr;
+
+protected:
+    // In a window run: the task's description and a copy of it (recent.<ext> in the per-user
+    // folder) go to the debug log.
+    void LogTask();
+};

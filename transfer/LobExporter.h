@@ -1,0 +1,54 @@
+#pragma once
+
+#include "transfer/LobBuffer.h"
+#include "transfer/LobConverter.h"
+
+class TLobExportSession;
+
+namespace dac {
+class Field;
+}
+
+// Writes the LOB value of every row of the task's query into a file of its own, named by a
+// column or by the row's serial number, spread over sub-folders as the task says. Rows are
+// read forward-only, one at a time; no value is ever whole in memory.
+class TLobExporter : public TLobConverter {
+public:
+    explicit TLobExporter(TDBObjectFactory& Factory);
+
+    TLobExportSession* ExportSession = nullptr;
+
+    // The file of the buffered row (Serial = Index); raises with the reason when it fails.
+    void SaveCurrentLob();
+
+protected:
+    void Prepare() override;
+    void Cleanup() override;
+    bool HasNext() override;
+    void Next() override;
+    void ConvertOneRecord() override;
+    void CountTotal() override;
+
+private:
+    void ConfigureQuery();
+    void OpenQuery();
+    void BindFields();
+    void ReadCurrentRow();
+    // Base + "/" + Name with every missing folder made; Name may nest with "\".
+    QString MakeSubFolder(const QString& Base, const QString& Name) const;
+
+    TLobBuffer Buffer;
+    dac::Field* BoundLobField = nullptr;
+    dac::Field* BoundNameField = nullptr;
+    dac::Field* BoundExtField = nullptr;
+    dac::Field* BoundSubField = nullptr;
+    QString NameValue;
+    QString ExtValue;
+    QString SubFolderValue;
+};
+
+// Export file names and sub-folders made from column values. A sub-folder value nests with
+// "\" ("/" becomes "_"); a ".", ".." or empty segment becomes "_".
+QString CleanExportFileName(const QString& Name);
+QString CleanExportExtension(const QString& Ext);
+QString CleanSubFolderName(const QString& Value);

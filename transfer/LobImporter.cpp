@@ -1,0 +1,255 @@
+#include "transfer/LobImporter.h"
+
+#include "app/TextFiles.h"
+#include "db/DBDictionary.h"
+#include "db/DBObjectFactory.h"
+#include "db/DBUtils.h"
+#include "platform/Exception.h"
+#include "platform/dac/Field.h"
+#include "transfer/DateFormatParser.h"
+#include "transfer/FolderScanner.h"
+#include "transfer/ImportSession.h"
+#include "transfer/TextToUtf8.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+namespace {
+
+bool isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
+    return identifier.match(name).hasMatch();
+}
+
+bool isDateKeyType(dac::FieldType type)
+{
+    return type == dac::ftDate || type == dac::ftTime || type == dac::ftDateTime;
+}
+
+} // namespace
+
+QString ImportExtensionOf(const QString& FileName)
+{
+    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {};
+    return FileName.mid(dot + 1);
+}
+
+QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameExt)
+{
+    const qsizetype dot = FileName.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && (NumericKey || !IncludeNameExt))
+        return FileName.left(dot);
+    return FileName;
+}
+
+TLobImporter::TLobImporter(TDBObjectFactory& Factory) : TLobConverter(Factory) {}
+
+TLobImporter::~TLobImporter() = default;
+
+void TLobImporter::Prepare()
+{
+    Session = ImportSession;
+    LogTask();
+    Index = -1;
+    Scanner = std::make_unique<TFolderScanner>();
+    DateParser = std::make_unique<TDateFormatParser>();
+    paramNames_.clear();
+    ReadFieldTypes();
+}
+
+void TLobImporter::ReadFieldTypes()
+{
+    const TDBDictionary& dictionary = *DBFactory.GetDictionary();
+    Query->close();
+    Query->setForwardOnly(false);
+    Query->setSql(QStringLiteral("select ") + dictionary.QuoteName(ImportSession->LobField) + QLatin1Char(',') +
+                  dictionary.QuoteName(ImportSession->NameField) + QStringLiteral(" from ") +
+                  dictionary.QuoteTableName(ImportSession->Schema, ImportSession->Table) + QStringLiteral(" where 1=0"));
+    Query->execute();
+    LobFieldType = Query->field(0).dataType();
+    NameFieldType = Query->field(1).dataType();
+    Query->close();
+    DateFormat.clear();
+}
+
+void TLobImporter::BeginConvert()
+{
+    PrepareSQL();
+    ScanFolder();
+    TLobConverter::BeginConvert();
+}
+
+bool TLobImporter::UsesExtensionField() const
+{
+    const TLobImportSession& s = *ImportSession;
+    return s.UseMoreOptions && !s.ExtensionField.isEmpty() && s.ExtensionField != s.NameField &&
+           s.ExtensionField != s.LobField;
+}
+
+bool TLobImporter::UsesFolderField() const
+{
+    const TLobImportSession& s = *ImportSession;
+    return s.UseMoreOptions && !s.FolderField.isEmpty() && s.FolderField != s.NameField && s.FolderField != s.LobField &&
+           s.FolderField != s.ExtensionField;
+}
+
+QString TLobImporter::ParamName(const QString& Column)
+{
+    if (const auto found = paramNames_.constFind(Column); found != paramNames_.cend())
+        return *found;
+    QString name = Column;
+    if (!isPlainIdentifier(Column)) {
+        const TLobImportSession& s = *ImportSession;
+        const QStringList taken{s.NameField, s.LobField, s.ExtensionField, s.FolderField};
+        int n = 0;
+        do
+            name = QStringLiteral("P__%1").arg(++n);
+        while (taken.contains(name, Qt::CaseInsensitive) || paramNames_.key(name).size() > 0);
+    }
+    paramNames_.insert(Column, name);
+    return name;
+}
+
+void TLobImporter::PrepareSQL()
+{
+    Query->close();
+    Query->setSql(ImportSession->ImportType != 0 ? BuildUpdateSQL() : BuildInsertSQL());
+    Query->prepare();
+}
+
+QString TLobImporter::BuildInsertSQL()
+{
+    const TDBDictionary& d = *DBFactory.GetDictionary();
+    const TLobImportSession& s = *ImportSession;
+    QString columns = d.QuoteName(s.NameField) + QLatin1Char(',') + d.QuoteName(s.LobField);
+    QString values = QLatin1Char(':') + ParamName(s.NameField) + QStringLiteral(",:") + ParamName(s.LobField);
+    if (UsesExtensionField()) {
+        columns += QLatin1Char(',') + d.QuoteName(s.ExtensionField);
+        values += QStringLiteral(",:") + ParamName(s.ExtensionField);
+    }
+    if (UsesFolderField()) {
+        columns += QLatin1Char(',') + d.QuoteName(s.FolderField);
+        values += QStringLiteral(",:") + ParamName(s.FolderField);
+    }
+    return QStringLiteral("insert into ") + d.QuoteTableName(s.Schema, s.Table) + QStringLiteral(" (") + columns +
+           QStringLiteral(") values (") + values + QLatin1Char(')');
+}
+
+QString TLobImporter::AppendParamAssignment(const QString& Column)
+{
+    return DBFactory.GetDictionary()->QuoteName(Column) + QStringLiteral(" = :") + ParamName(Column);
+}
+
+QString TLobImporter::BuildUpdateSQL()
+{
+    const TLobImportSession& s = *ImportSession;
+    QString sql = QStringLiteral("update ") + DBFactory.GetDictionary()->QuoteTableName(s.Schema, s.Table) +
+                  QStringLiteral(" set ") + AppendParamAssignment(s.LobField);
+    if (UsesExtensionField())
+        sql += QLatin1Char(',') + AppendParamAssignment(s.ExtensionField);
+    if (UsesFolderField())
+        sql += QLatin1Char(',') + AppendParamAssignment(s.FolderField);
+    return sql + QStringLiteral(" where ") + AppendParamAssignment(s.NameField);
+}
+
+void TLobImporter::ScanFolder()
+{
+    const QString& folder = ImportSession->LoadFolder;
+    if (folder.isEmpty())
+        throw Exception(QStringLiteral("The import task has no folder to load."));
+    const QString ext = StripLeadingDot(ImportSession->Ext);
+    Scanner->Clear();
+    Scanner->SetFolder(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    Scanner->SetMask(ImportSession->Ext.isEmpty() ? QStringLiteral("*.*") : QStringLiteral("*.") + ext);
+    Scanner->SetRecursive(ImportSession->IncludeSubFolder);
+    Scanner->Scan();
+}
+
+void TLobImporter::CountTotal()
+{
+    Status.Total = Scanner->Count();
+}
+
+bool TLobImporter::HasNext()
+{
+    return Index < Scanner->Count() - 1;
+}
+
+void TLobImporter::Next()
+{
+    ++Index;
+}
+
+void TLobImporter::ConvertOneRecord()
+{
+    const QString path = Scanner->Files().at(Index);
+    try {
+        ImportFile(path);
+    } catch (const std::exception& e) {
+        ++Status.Errors;
+        QString text = path;
+        if (exceptionMessage(e).contains(QLatin1String("CLI0109E  String data right truncation. SQLSTATE=22001")))
+            text += QStringLiteral("\r\nThe LOB file size is big then LOB Max Column Size.\r\n");
+        HandleRecordError(text, e);
+    }
+}
+
+void TLobImporter::ImportFile(const QString& Path)
+{
+    const TLobImportSession& s = *ImportSession;
+    const QFileInfo info(Path);
+    const QString name = info.fileName();
+    const QString fileExt = ImportExtensionOf(name);
+    const bool numericKey = IsNumericFieldType(NameFieldType);
+    QString key = ImportKeyOf(name, numericKey, s.IncludeNameExt);
+
+    if (numericKey) {
+        key.remove(QLatin1Char('_'));
+        bool ok = false;
+        key.toLongLong(&ok);
+        if (!ok)
+            throw Exception(QLatin1Char('"') + key + QStringLiteral("\" can not insert to field \"") + s.NameField +
+                            QLatin1Char('"'));
+    }
+
+    dac::Param& keyParam = Query->paramByName(ParamName(s.NameField));
+    if (isDateKeyType(NameFieldType)) {
+        if (DateFormat.isEmpty())
+            DateFormat = DateParser->Detect(key);
+        keyParam.setDateTime(DateParser->Parse(key, DateFormat));
+    } else {
+        keyParam.setString(key);
+    }
+
+    if (UsesExtensionField())
+        Query->paramByName(ParamName(s.ExtensionField)).setString(fileExt);
+    if (UsesFolderField()) {
+        QString folder = info.path();
+        if (s.AfterLoadFolder)
+            folder = QFileInfo(folder).fileName();
+        Query->paramByName(ParamName(s.FolderField)).setString(folder);
+    }
+
+    dac::Param& lobParam = Query->paramByName(ParamName(s.LobField));
+    // Text for a national character column is read as text (line ends made CR LF) and passed
+    // on as the program's character bytes; a file in rich-text format goes as it is.
+    std::unique_ptr<QTemporaryFile> converted;
+    if (LobFieldType == dac::ftWideMemo && fileExt.toLower() != QLatin1String("rtf")) {
+        converted = ConvertTextFileToUtf8(Path);
+        lobParam.loadFromFile(converted->fileName(), dac::ftWideMemo);
+    } else {
+        lobParam.loadFromFile(Path, LobFieldType);
+    }
+    Query->execute();
+}
+
+void TLobImporter::Cleanup()
+{
+    Query->close();
+    DateParser.reset();
+    Scanner.reset();
+}
