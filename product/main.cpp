@@ -4,6 +4,7 @@
 #include "app/GuiApplication.h"
 #include "app/Log.h"
 #include "app/Prompts.h"
+#include "db/DBUtils.h"
 #include "platform/Exception.h"
 #include "product/Vantrel.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     try {
         if (!EnsureAppDataDir())
             throw FileError(QStringLiteral("Cannot create the folder \"%1\"").arg(GetAppDataDir()));
+        TDBImportSettings::Load();
         TSkelmarSettings::Load();
         exitCode = TVantrel::Instance()->Run();
     } catch (const SilentAbort&) {
