@@ -58,6 +58,14 @@ SqliteConnection::SqliteConnection(const ConnectionSettings& settings)
         throw DatabaseError(QStringLiteral("Cannot open the database file \"%1\": %2").arg(QDir::toNativeSeparators(path), e.message()),
                             e.code());
     }
+    if (path != u":memory:") {
+        // Write-ahead logging commits without waiting for the disk, so a program that commits
+        // every statement (auto-commit) keeps its pace; the database stays consistent after a
+        // crash.
+        const QList<QVariantList> mode = queryRows(*database_, QStringLiteral("pragma journal_mode = wal"));
+        if (!mode.isEmpty() && mode[0].value(0).toString().compare(u"wal", Qt::CaseInsensitive) == 0)
+            database_->exec("pragma synchronous = normal");
+    }
     oracleCompatibility_ = optionIsTrue(settings.options, QLatin1String(kOracleCompatibilityOption));
     if (oracleCompatibility_)
         installOracleCompatibility(*database_);
