@@ -47,6 +47,7 @@ bool TDBLogon::LogonFromIni(const QString& FileName, const QString& Section)
     try {
         Connection->open();
     } catch (const std::exception& e) {
+        SSHConnection->Close(); // no tunnel stays listening for a logon that failed
         throw Exception(prefix + exceptionMessage(e));
     }
     const bool connected = Connection->isConnected();

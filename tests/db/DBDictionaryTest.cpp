@@ -35,7 +35,7 @@ protected:
             create unique index DOCS_NAME on DOCS (NAME);
             create index DOCS_CREATED on DOCS (CREATED);
             create table "Mixed""Case" ("Id" NUMBER(5) primary key, "Value" VARCHAR2(3));
-            create table OTHER (X NUMBER(3));
+            create table OTHER (X NUMBER(3), NV NVARCHAR);
             create view DOCS_VIEW as select ID, NAME from DOCS;
             insert into DOCS (ID, NAME, A) values (1, 'one', 'a');
             insert into DOCS (ID, NAME, A) values (2, 'two', 'b');
@@ -133,6 +133,15 @@ TEST_F(OracleDictionary, MetadataColumnsIndexesAndUniqueKeys)
     EXPECT_TRUE(unique.contains(QStringLiteral("NAME")));
     EXPECT_FALSE(unique.contains(QStringLiteral("A,B,C"))) << "an index over three columns is no key column";
     EXPECT_FALSE(unique.contains(QStringLiteral("CREATED"))) << "not unique";
+}
+
+TEST_F(OracleDictionary, MetadataTypeTextsDifferBetweenColumnsAndFieldTypes)
+{
+    TTableInfo info;
+    dictionary.GetColumns(QStringLiteral("MAIN"), QStringLiteral("OTHER"), info);
+    EXPECT_EQ(info.FieldTypes.value(QStringLiteral("NV")), QStringLiteral("nvarchar(MAX)"));
+    const NameValueList types = dictionary.TDBDictionary::GetDBFieldTypes(QStringLiteral("MAIN"), QStringLiteral("OTHER"));
+    EXPECT_EQ(types.value(QStringLiteral("NV")), QStringLiteral("nvarchar(-1)"));
 }
 
 TEST_F(OracleDictionary, SchemasCurrentSchemaTablesAndViews)

@@ -215,6 +215,13 @@ TEST_F(Logon, TunnelForwardsToTheLogonsOwnHostAndPort)
     logon->Logoff();
     EXPECT_FALSE(logon->IsConnected());
     EXPECT_FALSE(ssh.IsTunnelOpen());
+
+    // The key is known now; a database that cannot be opened leaves no tunnel behind.
+    embedded = std::make_unique<EmbeddedDatabase>(dir.filePath(QStringLiteral("missing.db")));
+    EXPECT_EQ(messageOf([&] { logon->LogonFromIni(taskFile, QStringLiteral("SourceDB")); }),
+              QStringLiteral("Can not via ini login database . ") + openError());
+    EXPECT_EQ(prompts.questions.size(), 1) << "a known key is not asked about again";
+    EXPECT_FALSE(ssh.IsTunnelOpen());
 }
 
 TEST_F(Logon, WithoutADialogTheDialogLogonFails)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/platform/dac/QtPrinters.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
