@@ -11,20 +11,21 @@ TDBLogon::TDBLogon(const QString& DBType) : DBType(DBType)
 {
     Connection = TDBObjectFactory::CreateConnection(DBType);
     SSHConnection = std::make_unique<TSSHConnection>();
-    LogonForm = TDBObjectFactory::CreateLogonForm(DBType);
-    if (LogonForm)
-        LogonForm->SetSSHConnection(SSHConnection.get());
+    std::unique_ptr<TDBLogonForm> form = TDBObjectFactory::CreateLogonForm(DBType);
     LogonOption = TDBObjectFactory::CreateLogonOption(DBType);
     if (!LogonOption)
         throw Exception(QStringLiteral("There is no logon for the database type \"%1\"").arg(DBType));
-    if (LogonForm)
-        LogonForm->SetLogonOption(LogonOption.get());
+    if (form) {
+        form->SetSSHConnection(SSHConnection.get());
+        form->SetLogonOption(LogonOption.get());
+        LogonForm = form.release();
+    }
     LogonOption->BindConnection(*Connection);
 }
 
 TDBLogon::~TDBLogon()
 {
-    LogonForm.reset();
+    delete LogonForm.data();
     LogonOption.reset();
     SSHConnection->Close();
     SSHConnection.reset();
@@ -68,6 +69,11 @@ bool TDBLogon::LogonFromParams(const QStringList& Params)
     const bool connected = Connection->isConnected();
     LogonOption->AfterLogon(*Connection);
     return connected;
+}
+
+TDBLogonForm* TDBLogon::GetLogonForm() const
+{
+    return LogonForm.data();
 }
 
 bool TDBLogon::LogonWithDialog()

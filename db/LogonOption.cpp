@@ -368,8 +368,8 @@ void TOracleDBLogonOption::ParseServerString(const QString& ServerText)
         return;
     }
     Protocol = tcpConnect;
-    const QStringList pieces = ServerText.split(QLatin1Char(':'));
-    Server = pieces[0];
-    Port = pieces[1];
-    Database = pieces[2];
+    const QStringList parts = ServerText.split(QLatin1Char(':'));
+    Server = parts[0];
+    Port = parts[1];
+    Database = parts[2];
 }

@@ -155,6 +155,6 @@ public:
     QString GetDatabaseString() const;
     // Server, Port and Database from a server text: one without two ":" is a net service name
     // or host:port/service (Protocol "OCI Connect", Database the text); otherwise Protocol
-    // "TCP/IP Connect" and the first three pieces.
+    // "TCP/IP Connect" and the first three parts.
     void ParseServerString(const QString& ServerText);
 };

@@ -303,6 +303,15 @@ TEST_F(DialogLogon, TheDialogConnectsAndTheControllerReportsIt)
     EXPECT_FALSE(logon->LogonWithDialog()) << "closed without connecting";
 }
 
+TEST_F(DialogLogon, TheWindowRunMayFreeTheDialogFirst)
+{
+    ASSERT_NE(form_, nullptr);
+    delete form_; // the window run frees every top-level window before the services
+    EXPECT_EQ(logon->GetLogonForm(), nullptr);
+    EXPECT_FALSE(logon->LogonWithDialog());
+    logon.reset(); // and the controller does not free it again
+}
+
 // ---- recent logons ----
 
 namespace {
