@@ -480,6 +480,12 @@ bool DataSet::isPrepared() const
     return d_->statement != nullptr;
 }
 
+bool DataSet::returnsRows()
+{
+    d_->ensurePrepared();
+    return d_->statement->returnsRows();
+}
+
 void DataSet::open()
 {
     if (d_->active)

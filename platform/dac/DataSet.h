@@ -79,7 +79,7 @@ public:
     void setSql(const QString& sql);
     const QString& sql() const;
     // Whether ":name" markers in the text are parameters (default true). Off, the text goes to
-    // the engine as written (scripts).
+    // the engine as written (scripts). Takes effect at the next setSql.
     void setParamCheck(bool on);
     bool paramCheck() const;
 
@@ -105,6 +105,8 @@ public:
     void prepare();
     void unprepare(); // closes
     bool isPrepared() const;
+    // Whether the statement returns rows (prepares it when it is not yet prepared).
+    bool returnsRows();
 
     // Raises DatabaseError "The statement does not return rows" (and runs nothing) for a
     // statement that returns no rows. Nothing happens when the data set is already open.

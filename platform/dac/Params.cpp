@@ -66,13 +66,26 @@ void Param::setValue(const QVariant& value)
     setRawValue(v, type);
 }
 
+namespace {
+
+void requireLobType(const QString& name, FieldType lobType)
+{
+    if (!isLobFieldType(lobType))
+        throw DatabaseError(QStringLiteral("Parameter '%1': a value of type %2 cannot be loaded as a large object")
+                                .arg(name, fieldTypeName(lobType)));
+}
+
+} // namespace
+
 void Param::loadFromFile(const QString& path, FieldType lobType)
 {
+    requireLobType(name_, lobType);
     setRawValue(Value::fromLob(makeFileLob(path), isCharacterLobFieldType(lobType)), lobType);
 }
 
 void Param::loadFromStream(QIODevice& device, FieldType lobType)
 {
+    requireLobType(name_, lobType);
     setRawValue(Value::fromLob(makeDeviceLob(device), isCharacterLobFieldType(lobType)), lobType);
 }
 

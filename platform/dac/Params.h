@@ -45,7 +45,8 @@ public:
     // memory when the backend can stream into the statement's target; see the backend's
     // notes). lobType is the column's kind: a binary type (ftBlob, ftOraBlob, ...) sends the
     // bytes as they are, a character type (ftOraClob, ftMemo, ftWideMemo, ...) sends them as
-    // UTF-8 text.
+    // UTF-8 text. Any other lobType raises DatabaseError ("... cannot be loaded as a large
+    // object"): only the large-object kinds load from files and streams.
     //
     // The file is opened now (FileError naming it when it cannot be) and read at execution.
     void loadFromFile(const QString& path, FieldType lobType);

@@ -5,27 +5,38 @@
 
 namespace dac {
 
+void Script::runInDataSet(const QString& sql)
+{
+    DataSet& target = *dataSet_;
+    target.setConnection(connection_);
+    const bool paramCheck = target.paramCheck();
+    target.setParamCheck(false);
+    struct Restore {
+        DataSet& dataSet;
+        bool paramCheck;
+        ~Restore() { dataSet.setParamCheck(paramCheck); }
+    } restore{target, paramCheck};
+    target.setSql(sql);
+    target.execute();
+}
+
 void Script::execute()
 {
     if (!connection_ || !connection_->isConnected())
         throw DatabaseError(QStringLiteral("Not connected"));
     DataSet own(connection_);
-    DataSet& runner = dataSet_ ? *dataSet_ : own;
-    runner.setConnection(connection_);
-    const bool paramCheck = runner.paramCheck();
-    runner.setParamCheck(false);
-    struct Restore {
-        DataSet& dataSet;
-        bool paramCheck;
-        ~Restore() { dataSet.setParamCheck(paramCheck); }
-    } restore{runner, paramCheck};
+    own.setParamCheck(false);
     for (const ScriptStatement& statement : splitScript(sql_, connection_->sqlDialect())) {
         try {
-            runner.close();
-            runner.setSql(statement.sql);
-            runner.execute();
-            if (&runner == &own)
-                runner.close();
+            own.setSql(statement.sql);
+            if (dataSet_ && own.returnsRows()) {
+                // The rows stay in the bound data set until a later statement returns rows.
+                own.unprepare();
+                runInDataSet(statement.sql);
+            } else {
+                own.execute();
+                own.close();
+            }
         } catch (const DatabaseError& error) {
             const ErrorAction action = onError_ ? onError_(error, statement) : ErrorAction::Fail;
             if (action == ErrorAction::Fail)

@@ -50,9 +50,9 @@ public:
     void setSql(const QString& sql) { sql_ = sql; }
     const QString& sql() const { return sql_; }
 
-    // When set, statements run in this data set (on the script's connection), so that after a
-    // statement that returns rows it stays open with those rows. Without it a row-returning
-    // statement runs and its rows are dropped.
+    // When set, statements that return rows run in this data set (on the script's connection),
+    // which then stays open with the rows of the last such statement. Without it a
+    // row-returning statement runs and its rows are dropped.
     void setDataSet(DataSet* dataSet) { dataSet_ = dataSet; }
     DataSet* dataSet() const { return dataSet_; }
 
@@ -65,6 +65,8 @@ public:
     void execute();
 
 private:
+    void runInDataSet(const QString& sql);
+
     Connection* connection_ = nullptr;
     QString sql_;
     DataSet* dataSet_ = nullptr;

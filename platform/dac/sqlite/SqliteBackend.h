@@ -3,7 +3,8 @@
 // The sqlite backend: the data-access layer on the SQLite C API.
 //
 // - database() names the database file; it must exist (DatabaseError naming it otherwise: no
-//   new empty database is made). ":memory:" opens a private in-memory database.
+//   new empty database is made). ":memory:" opens a private in-memory database. Files are
+//   opened with write-ahead logging and normal synchronisation.
 // - Declared column types map through fieldTypeFromOracle, so a table declared with BLOB,
 //   CLOB, NCLOB, LONG, RAW(16), VARCHAR2(40), NUMBER(10), NUMBER(12,2), DATE or TIMESTAMP(6)
 //   gives the fields an Oracle table gives. Result columns without a declared type take their

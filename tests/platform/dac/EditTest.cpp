@@ -84,6 +84,29 @@ TEST_F(EditTest, EditAndPostThroughADataSourceWithABoundObserver)
     EXPECT_EQ(sourceStates, 2);
 }
 
+TEST_F(EditTest, DestroyingADataSourceOrDataSetUnbindsWhatPointsToIt)
+{
+    auto ds = std::make_unique<DataSet>(&connection);
+    ds->setSql(QStringLiteral("select * from docs"));
+    ds->open();
+    auto source = std::make_unique<DataSource>();
+    source->setDataSet(ds.get());
+    FieldDataLink link;
+    int activeChanges = 0;
+    link.onActiveChange = [&] { ++activeChanges; };
+    link.setDataSource(source.get());
+    link.setFieldName(QStringLiteral("name"));
+    EXPECT_EQ(link.field()->asString(), QStringLiteral("one"));
+    ds->close();
+    EXPECT_EQ(link.field(), nullptr);
+    ds.reset();
+    EXPECT_EQ(source->dataSet(), nullptr);
+    EXPECT_EQ(source->state(), DataSetState::Inactive);
+    source.reset();
+    EXPECT_EQ(link.dataSource(), nullptr);
+    EXPECT_EQ(activeChanges, 5); // bound, named, closed, data set gone, source gone
+}
+
 TEST_F(EditTest, ReadOnlyLinksAndFieldsRefuseToEdit)
 {
     DataSet ds(&connection);

@@ -118,7 +118,7 @@ TEST_F(LobStreamingTest, ALargeParameterFromAFileIsWrittenInChunks)
     EXPECT_EQ(update.execute(), 0); // no row: nothing written, no error
 }
 
-TEST_F(LobStreamingTest, AMissingParameterFileIsAFileErrorNamingIt)
+TEST_F(LobStreamingTest, ParameterFilesMustExistAndSuitTheType)
 {
     DataSet insert(&connection);
     insert.setSql(QStringLiteral("select :data"));
@@ -128,6 +128,11 @@ TEST_F(LobStreamingTest, AMissingParameterFileIsAFileErrorNamingIt)
     } catch (const FileError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("nope.bin")));
     }
+    // Only the large-object kinds load from files.
+    const QString file = dir.filePath(QStringLiteral("small.txt"));
+    createEmptyFile(file);
+    EXPECT_THROW(insert.paramByName(QStringLiteral("data")).loadFromFile(file, ftString), DatabaseError);
+    insert.paramByName(QStringLiteral("data")).loadFromFile(file, ftWideMemo);
 }
 
 // Peak memory of a child process that exports large objects larger than it may hold, and

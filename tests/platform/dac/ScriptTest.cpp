@@ -54,11 +54,13 @@ TEST_F(ScriptTest, RowsOfTheLastQueryStayInTheBoundDataSet)
     ds.setParamCheck(true);
     Script script(&connection);
     script.setDataSet(&ds);
-    script.setSql(QStringLiteral("create table t (x NUMBER(5)); insert into t values (4); select x * 2 as twice from t;"));
+    script.setSql(QStringLiteral("create table t (x NUMBER(5)); insert into t values (4); select x * 2 as twice from t;"
+                                 "update t set x = 5;"));
     script.execute();
     ASSERT_TRUE(ds.isActive());
-    EXPECT_EQ(ds.fieldByName(QStringLiteral("twice")).asInteger(), 8);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("twice")).asInteger(), 8); // the rows as the select gave them
     EXPECT_TRUE(ds.paramCheck());
+    EXPECT_EQ(scalar(QStringLiteral("select x from t")), QStringLiteral("5"));
 }
 
 TEST_F(ScriptTest, TriggerBodiesKeepTheirColonsAndSemicolons)
