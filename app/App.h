@@ -9,6 +9,7 @@
 
 class QObject;
 class QWidget;
+class TDBLogonOption;
 
 // Exit codes of the process. The window run always ends with ecSuccess.
 enum TExitCode : int {
@@ -72,10 +73,15 @@ private:
 // The process-wide ceiling of the progress update step; 1000 once TDataApp::Init has run.
 extern int MaxProgressStep;
 
-// A data program: the progress-step ceiling.
+// A data program: the progress-step ceiling and the logon options of its source and target
+// databases.
 class TDataApp : public TApp {
 public:
     // Raises "TDataApp not create." when there is none.
     static TDataApp* Instance();
     void Init() override;
+
+    // The logon options (not owned by the caller); none in a program without a database.
+    virtual TDBLogonOption* GetSourceLogonOption() const { return nullptr; }
+    virtual TDBLogonOption* GetTargetLogonOption() const { return nullptr; }
 };

@@ -26,6 +26,10 @@ public:
     TSessionManager* SessionManager() const { return SessionManager_.get(); }
     TLogonBatchFileCreator* BatchFileCreator() const { return BatchFileCreator_.get(); }
 
+    // Closes the database connection and shows the logon dialog; true when connected
+    // afterwards. False in a program without a database.
+    virtual bool Logon() { return false; }
+
 protected:
     TSkelmar();
     // Registers the object as the singleton and creates its services. A failure is reported

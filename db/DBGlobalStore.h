@@ -26,6 +26,6 @@ QObject* FindChildControl(QWidget* Form, const QString& Name);
 void SelectComboText(QComboBox* Combo, const QString& Text);
 // Gives the control the focus when it is enabled and visible; otherwise does nothing.
 void FocusIfPossible(QWidget* Control);
-// Widens the drop-down list to the widest item text (at least its current width), plus the
-// width of "ok".
+// Widens the drop-down list to the widest item text plus the width of "ok" (never narrower
+// than it is).
 void FitComboDropDownWidth(QComboBox* Combo);

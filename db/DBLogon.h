@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -45,7 +46,8 @@ public:
     TDBLogonOption* GetLogonOption() const { return LogonOption.get(); }
     dac::Connection* GetConnection() const { return Connection.get(); }
     TSSHConnection* GetSSHConnection() const { return SSHConnection.get(); }
-    TDBLogonForm* GetLogonForm() const { return LogonForm.get(); }
+    // None without a dialog, and once the window code has freed it with the other windows.
+    TDBLogonForm* GetLogonForm() const;
 
     // For "MySQL" connections the database becomes the schema; others are left alone.
     void SetMySQLDatabase(const QString& Schema);
@@ -55,5 +57,7 @@ private:
     std::unique_ptr<dac::Connection> Connection;
     std::unique_ptr<TSSHConnection> SSHConnection;
     std::unique_ptr<TDBLogonOption> LogonOption;
-    std::unique_ptr<TDBLogonForm> LogonForm;
+    // Owned, but a top-level window: the window run frees every window before the services at
+    // its end, so the controller frees it only when it still exists.
+    QPointer<TDBLogonForm> LogonForm;
 };

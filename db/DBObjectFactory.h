@@ -47,7 +47,8 @@ public:
     static std::unique_ptr<TSqlExecutor> CreateSqlExecutor(dac::Connection* Connection);
     // The dialect helper of a provider name (see CreateDBHelper.h).
     static std::unique_ptr<TDBHelper> CreateDBHelper(const QString& ProviderName);
-    // The logon dialog of the type, made by the installed maker; none without one.
+    // The logon dialog of the type, made by the installed maker; none without one, and none
+    // without a widget application (a command-line run).
     static std::unique_ptr<TDBLogonForm> CreateLogonForm(const QString& DBType);
     // A TOracleDBLogonOption for "Oracle"; else none.
     static std::unique_ptr<TDBLogonOption> CreateLogonOption(const QString& DBType);

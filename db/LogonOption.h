@@ -55,10 +55,11 @@ public:
 protected:
     // Whether SaveToIni writes a cipher text password into the file.
     virtual bool StoresSecrets() const;
-    // Set while a recent logon is loaded: a stored password that cannot be deciphered is then
-    // dropped (empty) with a warning on "Global" instead of raising.
-    bool DropUndecipherablePasswords = false;
+    // DecryptPassword of a stored password. While a recent logon is loaded (RecentLoadName
+    // set), one that cannot be deciphered gives the empty text and a warning on "Global"
+    // instead of the cipher's error.
     QString DecryptStored(const QString& Cipher, const QString& What) const;
+    QString RecentLoadName;
 };
 
 // A logon through the data-access layer: Unicode, SSH tunnel and the recent logons.
@@ -112,7 +113,6 @@ public:
     void AddToRecent(const QString& DisplayName);
 
 protected:
-    bool StoresSecrets() const override;
     // Opens the list with no prefix when none is open.
     TStoreInfoMRUList& recentList();
 };
@@ -155,6 +155,6 @@ public:
     QString GetDatabaseString() const;
     // Server, Port and Database from a server text: one without two ":" is a net service name
     // or host:port/service (Protocol "OCI Connect", Database the text); otherwise Protocol
-    // "TCP/IP Connect" and the first three pieces.
+    // "TCP/IP Connect" and the first three parts.
     void ParseServerString(const QString& ServerText);
 };

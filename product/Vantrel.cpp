@@ -1,10 +1,22 @@
 #include "product/Vantrel.h"
 
+#include "db/DBGlobalStore.h"
+#include "db/DBLogon.h"
+#include "db/DBObjectFactory.h"
+#include "db/LogonOption.h"
 #include "platform/Exception.h"
+#include "platform/dac/Connection.h"
 #include "transfer/CmdLineProcessor.h"
 #include "transfer/LobObjectFactory.h"
 #include "transfer/SessionExecutors.h"
 #include "transfer/SessionManager.h"
+
+TVantrel::~TVantrel()
+{
+    // The factory goes with the inherited destructor; nothing may reach it afterwards.
+    TDBGlobalStore::SourceDBFactory = nullptr;
+    TDBGlobalStore::TargetDBFactory = nullptr;
+}
 
 TSkelmar* TVantrel::Instance()
 {
@@ -19,6 +31,39 @@ TSkelmar* TVantrel::Instance()
 Owned<TSessionManager> TVantrel::CreateSessionManager()
 {
     return Owned<TSessionManager>::adopt(std::make_unique<TSessionManager>());
+}
+
+Owned<TDBObjectFactory> TVantrel::CreateDBObjectFactory()
+{
+    auto factory = std::make_unique<TDBObjectFactory>(QStringLiteral("Oracle"));
+    TDBGlobalStore::SourceDBFactory = factory.get();
+    TDBGlobalStore::TargetDBFactory = factory.get();
+    return Owned<TDBObjectFactory>::adopt(std::move(factory));
+}
+
+QString TVantrel::GetAppInfo() const
+{
+    QString info = TSkelmar::GetAppInfo();
+    const dac::Connection* connection = DBObjectFactory() ? DBObjectFactory()->GetConnection() : nullptr;
+    if (connection && connection->isConnected())
+        info += QStringLiteral("\r\nDB Version: ") + connection->serverVersion();
+    return info;
+}
+
+bool TVantrel::Logon()
+{
+    DBObjectFactory()->GetConnection()->close();
+    return DBObjectFactory()->GetDBLogon()->LogonWithDialog();
+}
+
+TDBLogonOption* TVantrel::GetSourceLogonOption() const
+{
+    return DBObjectFactory()->GetDBLogon()->GetLogonOption();
+}
+
+TDBLogonOption* TVantrel::GetTargetLogonOption() const
+{
+    return DBObjectFactory()->GetDBLogon()->GetLogonOption();
 }
 
 Owned<TLobObjectFactory> TVantrel::CreateLobObjectFactory()

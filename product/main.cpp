@@ -4,6 +4,7 @@
 #include "app/GuiApplication.h"
 #include "app/Log.h"
 #include "app/Prompts.h"
+#include "db/DBUtils.h"
 #include "platform/Exception.h"
 #include "platform/dac/oci/OciLibrary.h"
 #include "product/Vantrel.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     try {
         if (!EnsureAppDataDir())
             throw FileError(QStringLiteral("Cannot create the folder \"%1\"").arg(GetAppDataDir()));
+        TDBImportSettings::Load();
         TSkelmarSettings::Load();
         // Where the Oracle client library is, when the user names it (read at the first logon).
         dac::oci::setClientLibrarySetting(ReadAppSetting(QStringLiteral("OracleClientLibrary")));

@@ -1,5 +1,7 @@
 #include "db/dialects/DB2DBHelper.h"
 
+#include "db/DBUtils.h"
+
 namespace {
 const QString crlf = QStringLiteral("\r\n");
 const QString tab = QStringLiteral("\t");
@@ -38,4 +40,11 @@ QString TDB2DBHelper::BuildUpsertSQL(const QString& Schema, const QString& Table
 QString TDB2DBHelper::LimitRows(const QString& Query, int RowCount) const
 {
     return Query + QStringLiteral(" fetch first ") + QString::number(RowCount) + QStringLiteral(" rows only");
+}
+
+bool TDB2DBHelper::IsSimpleQuery(dac::Connection* Connection, const QString&) const
+{
+    TDB2RecordCounter counter;
+    counter.SetConnection(Connection);
+    return !counter.IsVersion6();
 }

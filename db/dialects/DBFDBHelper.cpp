@@ -1,6 +1,9 @@
 #include "db/dialects/DBFDBHelper.h"
 
+#include "db/DBGlobalStore.h"
+#include "db/DBObjectFactory.h"
 #include "platform/Text.h"
+#include "platform/dac/Connection.h"
 
 namespace {
 
@@ -31,6 +34,23 @@ QString TDBFDBHelper::QuoteName(const QString& Name) const
 QString TDBFDBHelper::QuoteTableName(const QString&, const QString& Table) const
 {
     return QuoteName(Trim(Table));
+}
+
+bool TDBFDBHelper::IsSimpleQuery(dac::Connection*, const QString& Query) const
+{
+    return !Query.toLower().contains(QLatin1String("where "));
+}
+
+void TDBFDBHelper::AdjustColumnTypes(QStringList& Columns) const
+{
+    const TDBObjectFactory* target = TDBGlobalStore::TargetDBFactory;
+    if (!target)
+        return;
+    const dac::Connection* connection = target->GetConnection();
+    QString format = connection ? connection->option(QStringLiteral("DBFFormat")) : QString();
+    if (format.isEmpty())
+        format = QStringLiteral("dfAuto");
+    AdjustColumnTypesForFormat(Columns, format);
 }
 
 void TDBFDBHelper::AdjustColumnTypesForFormat(QStringList& Columns, const QString& Format)

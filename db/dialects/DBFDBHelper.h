@@ -13,6 +13,11 @@ public:
     bool UsesStringToDateFunction() const override { return false; }
     QString GetBinaryLobTypeNames() const override { return QStringLiteral("General"); }
     QString GetTextLobTypeNames() const override { return QStringLiteral("Memo"); }
+    // Yes unless the text holds "where " (any letter case).
+    bool IsSimpleQuery(dac::Connection* Connection, const QString& Query) const override;
+    // AdjustColumnTypesForFormat with the "DBFFormat" option of the target factory's
+    // connection ("dfAuto" when it is not set); nothing without a target factory.
+    void AdjustColumnTypes(QStringList& Columns) const override;
 
     // The column types of a DBF table of the given "DBFFormat" provider option: "dfVisualFoxPro"
     // (and "dfAuto", which means it) keeps every type; the other formats know no varchar,

@@ -54,6 +54,18 @@ QString TDBHelper::FormatNumberColumn(const QString& Column, const QString&) con
     return QuoteName(Column);
 }
 
+QString TDBHelper::GetStringToDateFunction(dac::FieldType) const
+{
+    if (!UsesStringToDateFunction())
+        return QString();
+    throw Exception(QStringLiteral("Class: ") + ClassName() + QStringLiteral(" Should implement GetStringToDateFunction"));
+}
+
+bool TDBHelper::IsSimpleQuery(dac::Connection*, const QString&) const
+{
+    return true;
+}
+
 void TDBHelper::AdjustColumnTypes(QStringList&) const
 {
 }

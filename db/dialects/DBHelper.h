@@ -1,7 +1,13 @@
 #pragma once
 
+#include "platform/dac/FieldType.h"
+
 #include <QString>
 #include <QStringList>
+
+namespace dac {
+class Connection;
+}
 
 // The SQL dialect of one database engine: quoted names, string literals, parameter markers,
 // row limits, formatted columns, LOB type names and an insert-or-update statement.
@@ -34,6 +40,9 @@ public:
     virtual QString GetParamExpressionEx(const QString& ParamName, const QString& TypeText) const;
     virtual QString GetCurrentDateFunction() const { return QString(); }
     virtual bool UsesStringToDateFunction() const = 0;
+    // The function that turns a text into a value of the field type. The base gives the empty
+    // text to a dialect that uses none, and raises for one that says it uses one.
+    virtual QString GetStringToDateFunction(dac::FieldType Type) const;
     virtual QString GetServerTimeSQL() const { return QString(); }
     virtual QString LimitRows(const QString& Query, int RowCount) const;
     virtual QString FormatDateColumn(const QString& Column, const QString& Format) const;
@@ -42,6 +51,9 @@ public:
     virtual QString GetTextLobTypeNames() const { return QStringLiteral("CLOB"); }
     virtual QString GetLongTextColumnType() const { return GetTextLobTypeNames(); }
     virtual bool OptionB() const { return false; }
+    // Whether the query may be handled as a plain select; the base says yes. Only the DB2
+    // dialect asks the server (through the connection).
+    virtual bool IsSimpleQuery(dac::Connection* Connection, const QString& Query) const;
     virtual bool OptionC() const { return false; }
     virtual bool OptionD() const { return false; }
     virtual bool OptionE() const { return false; }

@@ -1,5 +1,6 @@
 #include "db/dialects/MysqlDBHelper.h"
 
+#include "app/StringUtils.h"
 #include "platform/Exception.h"
 
 #include <vector>
@@ -81,4 +82,9 @@ void TMysqlDBHelper::AdjustColumnTypes(QStringList& Columns) const
             line = line.section(QLatin1Char('='), 0, 0) + QStringLiteral("=text");
         }
     }
+}
+
+bool TMysqlDBHelper::IsSimpleQuery(dac::Connection*, const QString& Query) const
+{
+    return CountOccurrences(QStringLiteral("select"), Query.toLower()) <= 1;
 }

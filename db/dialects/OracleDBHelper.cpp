@@ -21,6 +21,26 @@ QString TOracleDBHelper::BuildUpsertSQL(const QString& Schema, const QString& Ta
         + QStringLiteral("VALUES (") + Values.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+QString TOracleDBHelper::GetStringToDateFunction(dac::FieldType Type) const
+{
+    switch (Type) {
+    case dac::ftDate:
+    case dac::ftTime:
+    case dac::ftDateTime:
+        return QStringLiteral("to_date");
+    case dac::ftTimeStamp:
+        return QStringLiteral("to_timestamp");
+    default:
+        return QString();
+    }
+}
+
+bool TOracleDBHelper::IsSimpleQuery(dac::Connection*, const QString& Query) const
+{
+    const QString text = Query.toLower();
+    return !text.contains(QLatin1String(" pivot")) && !text.contains(QLatin1String(" unpivot"));
+}
+
 QString TOracleDBHelper::LimitRows(const QString& Query, int RowCount) const
 {
     const QString joint = Query.toLower().contains(QStringLiteral("where")) ? QStringLiteral(" and")

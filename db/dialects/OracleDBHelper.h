@@ -11,6 +11,8 @@ public:
                            const QStringList& Fields, const QStringList& Values) const override;
     QString GetCurrentDateFunction() const override { return QStringLiteral("sysdate"); }
     bool UsesStringToDateFunction() const override { return true; }
+    // to_date for dates and times, to_timestamp for time stamps, empty for other types.
+    QString GetStringToDateFunction(dac::FieldType Type) const override;
     QString GetServerTimeSQL() const override { return QStringLiteral("select sysdate from dual"); }
     // Appends " where ROWNUM <= n", or " and ROWNUM <= n" when the text holds "where" anywhere.
     QString LimitRows(const QString& Query, int RowCount) const override;
@@ -18,6 +20,8 @@ public:
     QString FormatDateColumn(const QString& Column, const QString& Format) const override;
     // ltrim(to_char(q,'format')) q, unless the format is empty.
     QString FormatNumberColumn(const QString& Column, const QString& Format) const override;
+    // No for a text holding " pivot" or " unpivot" (any letter case).
+    bool IsSimpleQuery(dac::Connection* Connection, const QString& Query) const override;
     bool OptionC() const override { return true; }
     bool OptionD() const override { return true; }
     bool OptionE() const override { return true; }

@@ -12,6 +12,7 @@ public:
     QString BuildUpsertSQL(const QString& Schema, const QString& Table, const QString& KeyField,
                            const QStringList& Fields, const QStringList& Values) const override;
     bool UsesStringToDateFunction() const override { return true; }
+    QString GetStringToDateFunction(dac::FieldType) const override { return QStringLiteral("to_timestamp"); }
     QString GetServerTimeSQL() const override { return QStringLiteral("select now()"); }
     // ... limit n
     QString LimitRows(const QString& Query, int RowCount) const override;
@@ -28,6 +29,7 @@ public:
     QString BuildUpsertSQL(const QString& Schema, const QString& Table, const QString& KeyField,
                            const QStringList& Fields, const QStringList& Values) const override;
     bool UsesStringToDateFunction() const override { return true; }
+    QString GetStringToDateFunction(dac::FieldType) const override { return QStringLiteral("to_timestamp"); }
     QString GetServerTimeSQL() const override { return QStringLiteral("select now()"); }
     QString LimitRows(const QString& Query, int RowCount) const override;
     QString GetBinaryLobTypeNames() const override { return QStringLiteral("BYTEA"); }

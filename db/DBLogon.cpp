@@ -1,0 +1,106 @@
+#include "db/DBLogon.h"
+
+#include "db/DBLogonForm.h"
+#include "db/DBObjectFactory.h"
+#include "db/LogonOption.h"
+#include "db/SSHConnection.h"
+#include "platform/Exception.h"
+#include "platform/dac/Connection.h"
+
+TDBLogon::TDBLogon(const QString& DBType) : DBType(DBType)
+{
+    Connection = TDBObjectFactory::CreateConnection(DBType);
+    SSHConnection = std::make_unique<TSSHConnection>();
+    std::unique_ptr<TDBLogonForm> form = TDBObjectFactory::CreateLogonForm(DBType);
+    LogonOption = TDBObjectFactory::CreateLogonOption(DBType);
+    if (!LogonOption)
+        throw Exception(QStringLiteral("There is no logon for the database type \"%1\"").arg(DBType));
+    if (form) {
+        form->SetSSHConnection(SSHConnection.get());
+        form->SetLogonOption(LogonOption.get());
+        LogonForm = form.release();
+    }
+    LogonOption->BindConnection(*Connection);
+}
+
+TDBLogon::~TDBLogon()
+{
+    delete LogonForm.data();
+    LogonOption.reset();
+    SSHConnection->Close();
+    SSHConnection.reset();
+    Connection.reset();
+}
+
+bool TDBLogon::LogonFromIni(const QString& FileName, const QString& Section)
+{
+    LogonOption->LoadFromIni(FileName, Section);
+    LogonOption->ApplyToLogon(*Connection, *SSHConnection);
+    const QString prefix = QStringLiteral("Can not via ini login database ") + Connection->database()
+        + QStringLiteral(". ");
+    if (LogonOption->UseSSH) {
+        try {
+            LogonOption->OpenSSHTunnel(*Connection, *SSHConnection);
+        } catch (const std::exception& e) {
+            throw Exception(prefix + QStringLiteral("At SSH connect: ") + exceptionMessage(e));
+        }
+    }
+    try {
+        Connection->open();
+    } catch (const std::exception& e) {
+        SSHConnection->Close(); // no tunnel stays listening for a logon that failed
+        throw Exception(prefix + exceptionMessage(e));
+    }
+    const bool connected = Connection->isConnected();
+    LogonOption->AfterLogon(*Connection);
+    return connected;
+}
+
+bool TDBLogon::LogonFromParams(const QStringList& Params)
+{
+    LogonOption->ReadFromParams(Params);
+    LogonOption->ApplyToLogon(*Connection, *SSHConnection);
+    try {
+        Connection->open();
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Can not via cmd login database ") + Connection->database()
+                        + QStringLiteral(". ") + exceptionMessage(e));
+    }
+    const bool connected = Connection->isConnected();
+    LogonOption->AfterLogon(*Connection);
+    return connected;
+}
+
+TDBLogonForm* TDBLogon::GetLogonForm() const
+{
+    return LogonForm.data();
+}
+
+bool TDBLogon::LogonWithDialog()
+{
+    if (!LogonForm)
+        return false;
+    LogonForm->SetConnection(Connection.get());
+    LogonForm->SetMode(1);
+    LogonForm->ShowLogon();
+    const bool connected = Connection->isConnected();
+    LogonOption->AfterLogon(*Connection);
+    return connected;
+}
+
+void TDBLogon::Logoff()
+{
+    Connection->close();
+    SSHConnection->Close();
+}
+
+bool TDBLogon::IsConnected() const
+{
+    return Connection->isConnected();
+}
+
+void TDBLogon::SetMySQLDatabase(const QString& Schema)
+{
+    if (Connection->providerName() == QLatin1String("MySQL"))
+        Connection->setDatabase(Schema);
+}

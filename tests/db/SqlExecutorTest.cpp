@@ -1,0 +1,166 @@
+#include "db/SqlExecutor.h"
+
+#include "app/Log.h"
+#include "platform/dac/Backend.h"
+#include "platform/dac/Connection.h"
+#include "platform/dac/DataSet.h"
+#include "platform/dac/Field.h"
+#include "tests/db/SqliteFiles.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dac;
+
+namespace {
+
+class ScriptRunner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("script.db"));
+        runSqliteScript(path, QStringLiteral("create table T (N INTEGER)"));
+        connection.setProviderName(QStringLiteral("SQLite"));
+        connection.setDatabase(path);
+        connection.open();
+        executor.SetConnection(&connection);
+        TLog::GetGlobalLogger()->AddAppender(&log);
+    }
+    void TearDown() override { TLog::GetGlobalLogger()->RemoveAppender(&log); }
+
+    QStringList values()
+    {
+        DataSet query(&connection);
+        query.setSql(QStringLiteral("select N from T order by N"));
+        query.open();
+        QStringList result;
+        for (; !query.eof(); query.next())
+            result << query.field(0).asString();
+        return result;
+    }
+    // The error the database gives for a statement run on its own.
+    QString errorOf(const QString& sql)
+    {
+        try {
+            DataSet query(&connection);
+            query.setSql(sql);
+            query.execute();
+        } catch (const DatabaseError& e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Connection connection;
+    TUniSqlExecutor executor;
+    TMemoryLogAppender log;
+};
+
+} // namespace
+
+TEST_F(ScriptRunner, RunsEveryStatement)
+{
+    const QString script = QStringLiteral("insert into T values (1);\ninsert into T values (2);\n");
+    EXPECT_TRUE(executor.Execute(script));
+    EXPECT_EQ(values(), (QStringList{"1", "2"}));
+    EXPECT_TRUE(log.GetText().contains(script)) << "the whole text is logged";
+}
+
+TEST_F(ScriptRunner, StopsAtTheFailingStatementWithItsMessage)
+{
+    const QString failing = QStringLiteral("insert into NO_SUCH_TABLE values (2)");
+    const QString expected = errorOf(failing);
+    ASSERT_FALSE(expected.isEmpty());
+    const QString script = QStringLiteral("insert into T values (1);\n") + failing
+        + QStringLiteral(";\ninsert into T values (3);\n");
+
+    EXPECT_EQ(messageOf([&] { executor.Execute(script); }), expected);
+    EXPECT_EQ(values(), QStringList{"1"}) << "the first ran, the third never did";
+    EXPECT_TRUE(log.GetText().contains(script)) << "logged before it ran";
+
+    EXPECT_TRUE(executor.Execute(QStringLiteral("insert into T values (4)"))) << "the next run starts afresh";
+}
+
+TEST_F(ScriptRunner, WithoutAnOpenConnectionTheLayersErrorPasses)
+{
+    connection.close();
+    EXPECT_THROW(executor.Execute(QStringLiteral("insert into T values (1)")), DatabaseError);
+}
+
+TEST_F(ScriptRunner, PasswordsAreMaskedInTheLog)
+{
+    const QString script = QStringLiteral("insert into T values (1);\ncreate user scott identified by tiger;\n");
+    EXPECT_NE(messageOf([&] { executor.Execute(script); }), QStringLiteral("(nothing raised)"));
+    const QString logged = log.GetText();
+    EXPECT_TRUE(logged.contains(QStringLiteral("create user scott identified by ***;"))) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QStringLiteral("tiger")));
+}
+
+TEST(TUniSqlExecutor, MaskPasswords)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"create user scott identified by tiger", "create user scott identified by ***"},
+        {"CREATE USER s IDENTIFIED BY tiger;", "CREATE USER s IDENTIFIED BY ***;"},
+        {"alter user s identified  by\n\"pa ss;\"\"word\" account unlock",
+         "alter user s identified  by\n*** account unlock"},
+        {"alter user s identified by new1 replace old1", "alter user s identified by *** replace ***"},
+        {"alter user s identified by values 'S:1234ABCD'", "alter user s identified by values ***"},
+        {"create database link l connect to u identified by pw using 'db'",
+         "create database link l connect to u identified by *** using 'db'"},
+        {"create user a identified by x; create user b identified by y",
+         "create user a identified by ***; create user b identified by ***"},
+        {"create user a identified externally", "create user a identified externally"},
+        {"select 'identified' from dual", "select 'identified' from dual"},
+        {"", ""},
+    };
+    for (const auto& [sql, masked] : cases)
+        EXPECT_EQ(TUniSqlExecutor::MaskPasswords(QString::fromUtf8(sql)), QString::fromUtf8(masked)) << sql;
+}
+
+namespace {
+
+// A DBF connection played by the sqlite backend under the provider name "DBF".
+void registerDbfBackend()
+{
+    registerBackend(QStringLiteral("DBF"), [](const ConnectionSettings& settings) {
+        ConnectionSettings sqlite = settings;
+        sqlite.providerName = QStringLiteral("SQLite");
+        return openBackend(sqlite);
+    });
+}
+
+bool tempTableExists(Connection& connection)
+{
+    DataSet query(&connection);
+    query.setSql(QStringLiteral("select count(*) from sqlite_temp_master where name = 'SCRATCH'"));
+    query.open();
+    return query.field(0).asInteger() == 1;
+}
+
+} // namespace
+
+TEST_F(ScriptRunner, DbfConnectionIsReopenedOnlyAfterSuccess)
+{
+    registerDbfBackend();
+    Connection dbf;
+    dbf.setProviderName(QStringLiteral("DBF"));
+    dbf.setDatabase(path);
+    dbf.open();
+    TUniSqlExecutor runner;
+    runner.SetConnection(&dbf);
+
+    // A temporary table lives as long as the engine's connection: it tells a reopen.
+    ASSERT_TRUE(runner.Execute(QStringLiteral("create temp table SCRATCH (X INTEGER)")));
+    EXPECT_TRUE(dbf.isConnected());
+    EXPECT_FALSE(tempTableExists(dbf)) << "reopened after the successful run";
+
+    DataSet create(&dbf);
+    create.setSql(QStringLiteral("create temp table SCRATCH (X INTEGER)"));
+    create.execute();
+    EXPECT_NE(messageOf([&] { runner.Execute(QStringLiteral("insert into NO_SUCH_TABLE values (1)")); }),
+              QStringLiteral("(nothing raised)"));
+    EXPECT_TRUE(tempTableExists(dbf)) << "a failed run does not reopen";
+}
