@@ -205,33 +205,16 @@ TEST_F(SSHConnectionTest, UnreachableServerFailsAndLeavesNothingOpen)
 // Tests against a real sshd on 127.0.0.1 (see TestSshd), shared by the tests of this suite.
 class SSHTunnelTest : public SSHConnectionTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        unavailable_ = new QString(TestSshd::unavailableReason());
-        startError_ = new QString;
-        if (unavailable_->isEmpty()) {
-            sshd_ = new TestSshd;
-            if (!sshd_->start(startError_)) {
-                delete sshd_;
-                sshd_ = nullptr;
-            }
-        }
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete sshd_;
-        sshd_ = nullptr;
-        delete unavailable_;
-        delete startError_;
-    }
+    static void SetUpTestSuite() { SuiteSshd::start(); }
+    static void TearDownTestSuite() { SuiteSshd::stop(); }
 
     void SetUp() override
     {
         SSHConnectionTest::SetUp();
-        if (!unavailable_->isEmpty())
-            GTEST_SKIP() << unavailable_->toStdString();
-        ASSERT_NE(sshd_, nullptr) << startError_->toStdString();
+        if (!SuiteSshd::unavailableReason().isEmpty())
+            GTEST_SKIP() << SuiteSshd::unavailableReason().toStdString();
+        sshd_ = SuiteSshd::server();
+        ASSERT_NE(sshd_, nullptr) << SuiteSshd::startError().toStdString();
         ASSERT_NE(echo_.port(), 0);
     }
 
@@ -249,15 +232,10 @@ protected:
         return connection;
     }
 
-    static TestSshd* sshd_;
-    static QString* unavailable_;
-    static QString* startError_;
+    TestSshd* sshd_ = nullptr;
     TestEchoServer echo_;
 };
 
-TestSshd* SSHTunnelTest::sshd_ = nullptr;
-QString* SSHTunnelTest::unavailable_ = nullptr;
-QString* SSHTunnelTest::startError_ = nullptr;
 
 TEST_F(SSHTunnelTest, UnknownKeyIsConfirmedByTheUserAndStored)
 {

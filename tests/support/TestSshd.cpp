@@ -222,3 +222,40 @@ void TestSshd::stop()
     log_ += QString::fromLocal8Bit(process_->readAll());
     process_.reset();
 }
+
+namespace {
+std::unique_ptr<TestSshd> suiteServer;
+QString suiteUnavailable;
+QString suiteStartError;
+} // namespace
+
+void SuiteSshd::start()
+{
+    suiteUnavailable = TestSshd::unavailableReason();
+    suiteStartError.clear();
+    if (!suiteUnavailable.isEmpty())
+        return;
+    suiteServer = std::make_unique<TestSshd>();
+    if (!suiteServer->start(&suiteStartError))
+        suiteServer.reset();
+}
+
+void SuiteSshd::stop()
+{
+    suiteServer.reset();
+}
+
+TestSshd* SuiteSshd::server()
+{
+    return suiteServer.get();
+}
+
+QString SuiteSshd::unavailableReason()
+{
+    return suiteUnavailable;
+}
+
+QString SuiteSshd::startError()
+{
+    return suiteStartError;
+}

@@ -48,3 +48,16 @@ private:
     int port_ = 0;
     QString log_;
 };
+
+// One test sshd for a whole test suite: started by SetUpTestSuite, stopped by TearDownTestSuite.
+class SuiteSshd {
+public:
+    static void start();
+    static void stop();
+    // The running server; nullptr when it could not run or start.
+    static TestSshd* server();
+    // Why no test sshd can run on this machine (the tests skip); empty when it can.
+    static QString unavailableReason();
+    // Why the server did not start (the tests fail); empty when it runs.
+    static QString startError();
+};

@@ -58,32 +58,15 @@ int unusedPort()
 
 class SshForwarderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        unavailable_ = new QString(TestSshd::unavailableReason());
-        startError_ = new QString;
-        if (unavailable_->isEmpty()) {
-            sshd_ = new TestSshd;
-            if (!sshd_->start(startError_)) {
-                delete sshd_;
-                sshd_ = nullptr;
-            }
-        }
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete sshd_;
-        sshd_ = nullptr;
-        delete unavailable_;
-        delete startError_;
-    }
+    static void SetUpTestSuite() { SuiteSshd::start(); }
+    static void TearDownTestSuite() { SuiteSshd::stop(); }
 
     void SetUp() override
     {
-        if (!unavailable_->isEmpty())
-            GTEST_SKIP() << unavailable_->toStdString();
-        ASSERT_NE(sshd_, nullptr) << startError_->toStdString();
+        if (!SuiteSshd::unavailableReason().isEmpty())
+            GTEST_SKIP() << SuiteSshd::unavailableReason().toStdString();
+        sshd_ = SuiteSshd::server();
+        ASSERT_NE(sshd_, nullptr) << SuiteSshd::startError().toStdString();
         session_.connect(QStringLiteral("127.0.0.1"), sshd_->port(), TestSshd::userName,
                          dir_.path() + QStringLiteral("/known_hosts"), 15);
         session_.authenticateWithPassword(TestSshd::password);
@@ -101,16 +84,11 @@ protected:
         return forwarder;
     }
 
-    static TestSshd* sshd_;
-    static QString* unavailable_;
-    static QString* startError_;
+    TestSshd* sshd_ = nullptr;
     QTemporaryDir dir_;
     SshSession session_;
 };
 
-TestSshd* SshForwarderTest::sshd_ = nullptr;
-QString* SshForwarderTest::unavailable_ = nullptr;
-QString* SshForwarderTest::startError_ = nullptr;
 
 TEST_F(SshForwarderTest, OneMebibyteComesBackUnchanged)
 {
