@@ -2,6 +2,7 @@
 #include "app/DebugHelper.h"
 #include "app/Skelmar.h"
 #include "platform/Exception.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/UserFolder.h"
 
@@ -64,16 +65,6 @@ protected:
     TemporaryUserFolder user;
     FakePrompts fake;
 };
-
-QString messageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QStringLiteral("(nothing raised)");
-}
 
 } // namespace
 

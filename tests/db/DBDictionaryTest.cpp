@@ -41,7 +41,7 @@ protected:
             insert into DOCS (ID, NAME, A) values (2, 'two', 'b');
             insert into DOCS (ID, NAME, A) values (3, 'three', 'c');
         )"));
-        embedded = std::make_unique<EmbeddedDatabase>(path);
+        embedded = std::make_unique<EmbeddedEngineVariable>(path);
         connection = TDBObjectFactory::CreateConnection(QStringLiteral("Oracle"));
         connection->open();
         dictionary.SetConnection(connection.get());
@@ -55,7 +55,7 @@ protected:
 
     QTemporaryDir dir;
     QString path;
-    std::unique_ptr<EmbeddedDatabase> embedded;
+    std::unique_ptr<EmbeddedEngineVariable> embedded;
     std::unique_ptr<Connection> connection;
     TOracleDBDictionary dictionary;
 };

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         database = dir.filePath(QStringLiteral("embedded.db"));
         runSqliteScript(database, QStringLiteral("create table T (X NUMBER(5))"));
-        embedded = std::make_unique<EmbeddedDatabase>(database);
+        embedded = std::make_unique<EmbeddedEngineVariable>(database);
         logon = std::make_unique<TDBLogon>(oracle);
         option = static_cast<TOracleDBLogonOption*>(logon->GetLogonOption());
         taskFile = dir.filePath(QStringLiteral("task.elt"));
@@ -68,7 +68,7 @@ protected:
     QTemporaryDir dir;
     QString database;
     QString taskFile;
-    std::unique_ptr<EmbeddedDatabase> embedded;
+    std::unique_ptr<EmbeddedEngineVariable> embedded;
     std::unique_ptr<TDBLogon> logon;
     TOracleDBLogonOption* option = nullptr;
 };
@@ -96,7 +96,7 @@ TEST_F(Logon, FromIniOpensTheConnection)
 
 TEST_F(Logon, FailingOpenFromIniAndFromParams)
 {
-    embedded = std::make_unique<EmbeddedDatabase>(dir.filePath(QStringLiteral("missing.db")));
+    embedded = std::make_unique<EmbeddedEngineVariable>(dir.filePath(QStringLiteral("missing.db")));
     const QString error = openError();
     ASSERT_FALSE(error.isEmpty());
 
@@ -217,7 +217,7 @@ TEST_F(Logon, TunnelForwardsToTheLogonsOwnHostAndPort)
     EXPECT_FALSE(ssh.IsTunnelOpen());
 
     // The key is known now; a database that cannot be opened leaves no tunnel behind.
-    embedded = std::make_unique<EmbeddedDatabase>(dir.filePath(QStringLiteral("missing.db")));
+    embedded = std::make_unique<EmbeddedEngineVariable>(dir.filePath(QStringLiteral("missing.db")));
     EXPECT_EQ(messageOf([&] { logon->LogonFromIni(taskFile, QStringLiteral("SourceDB")); }),
               QStringLiteral("Can not via ini login database . ") + openError());
     EXPECT_EQ(prompts.questions.size(), 1) << "a known key is not asked about again";

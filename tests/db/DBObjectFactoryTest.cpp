@@ -67,7 +67,7 @@ TEST(TDBObjectFactory, ScriptRunnerRunsOnTheLoggedOnConnection)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("db.sqlite"));
     runSqliteScript(path, QStringLiteral("create table T (X NUMBER(5))"));
-    EmbeddedDatabase embedded(path);
+    EmbeddedEngineVariable embedded(path);
     TDBObjectFactory factory(QStringLiteral("Oracle"));
     factory.GetConnection()->open();
     EXPECT_TRUE(factory.GetSqlExecutor()->Execute(QStringLiteral("insert into T values (1);\ninsert into T values (2);")));

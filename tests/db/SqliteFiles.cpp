@@ -1,7 +1,5 @@
 #include "tests/db/SqliteFiles.h"
 
-#include "platform/Exception.h"
-#include "platform/dac/Connection.h"
 
 #include <sqlite3.h>
 #include <stdexcept>
@@ -21,28 +19,4 @@ void runSqliteScript(const QString& path, const QString& sql)
     sqlite3_close(db);
     if (rc != SQLITE_OK)
         throw std::runtime_error("SQL failed: " + message);
-}
-
-EmbeddedDatabase::EmbeddedDatabase(const QString& path)
-    : old_(qgetenv(dac::kEmbeddedDatabaseVariable)), wasSet_(qEnvironmentVariableIsSet(dac::kEmbeddedDatabaseVariable))
-{
-    qputenv(dac::kEmbeddedDatabaseVariable, path.toLocal8Bit());
-}
-
-EmbeddedDatabase::~EmbeddedDatabase()
-{
-    if (wasSet_)
-        qputenv(dac::kEmbeddedDatabaseVariable, old_);
-    else
-        qunsetenv(dac::kEmbeddedDatabaseVariable);
-}
-
-QString messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QStringLiteral("(nothing raised)");
 }

@@ -1,7 +1,7 @@
 #include "app/DebugHelper.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedDatabase.h"
+#include "tests/transfer/EmbeddedOracle.h"
 #include "transfer/ExportSession.h"
 #include "transfer/LobExporter.h"
 #include "transfer/Outputers.h"
@@ -70,7 +70,7 @@ protected:
     }
 
     TemporaryUserFolder user;
-    EmbeddedDatabase db;
+    EmbeddedOracle db;
     QString out;
     TLobExportSession session;
     RecordingOutputer outputer;

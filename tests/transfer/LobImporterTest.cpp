@@ -1,6 +1,6 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedDatabase.h"
+#include "tests/transfer/EmbeddedOracle.h"
 #include "transfer/ImportSession.h"
 #include "transfer/LobImporter.h"
 #include "transfer/Outputers.h"
@@ -41,7 +41,7 @@ protected:
     }
 
     TemporaryUserFolder user;
-    EmbeddedDatabase db;
+    EmbeddedOracle db;
     QString in;
     TLobImportSession session;
     ErrorLines errors;

@@ -1,6 +1,6 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedDatabase.h"
+#include "tests/transfer/EmbeddedOracle.h"
 #include "transfer/FieldTypesInfo.h"
 #include "transfer/LobMerger.h"
 
@@ -29,7 +29,7 @@ protected:
     }
 
     TemporaryUserFolder user;
-    EmbeddedDatabase db;
+    EmbeddedOracle db;
     QString output;
 };
 
@@ -80,7 +80,7 @@ TEST_F(LobMergerTest, WhereTexts)
 TEST(FieldTypesInfo, ColumnListsOfATable)
 {
     TemporaryUserFolder user;
-    EmbeddedDatabase db;
+    EmbeddedOracle db;
     db.exec(QStringLiteral("create table T (ID NUMBER(10), NAME VARCHAR2(20), DOC CLOB, PIC BLOB)"));
     TTableFieldTypesInfo info;
     info.SetDBFactory(db.factory.get());

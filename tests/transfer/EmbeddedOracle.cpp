@@ -1,37 +1,28 @@
-#include "tests/transfer/EmbeddedDatabase.h"
+#include "tests/transfer/EmbeddedOracle.h"
 
 #include "platform/dac/Field.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
-EmbeddedDatabase::EmbeddedDatabase()
-    : file(dir.filePath(QStringLiteral("embedded.db"))), oldVariable_(qgetenv(dac::kEmbeddedDatabaseVariable))
+EmbeddedOracle::EmbeddedOracle() : file(dir.filePath(QStringLiteral("embedded.db"))), variable(file)
 {
     // The embedded engine opens an existing file only; an empty file is an empty database.
     QFile(file).open(QIODevice::WriteOnly);
-    qputenv(dac::kEmbeddedDatabaseVariable, file.toLocal8Bit());
     factory = std::make_unique<TDBObjectFactory>(QStringLiteral("Oracle"));
     factory->GetConnection()->open();
 }
 
-EmbeddedDatabase::~EmbeddedDatabase()
-{
-    factory.reset();
-    if (oldVariable_.isNull())
-        qunsetenv(dac::kEmbeddedDatabaseVariable);
-    else
-        qputenv(dac::kEmbeddedDatabaseVariable, oldVariable_);
-}
+EmbeddedOracle::~EmbeddedOracle() = default;
 
-void EmbeddedDatabase::exec(const QString& sql)
+void EmbeddedOracle::exec(const QString& sql)
 {
     dac::DataSet q(&connection());
     q.setSql(sql);
     q.execute();
 }
 
-void EmbeddedDatabase::insertLob(const QString& sql, const QByteArray& lob)
+void EmbeddedOracle::insertLob(const QString& sql, const QByteArray& lob)
 {
     dac::DataSet q(&connection());
     q.setSql(sql);
@@ -40,7 +31,7 @@ void EmbeddedDatabase::insertLob(const QString& sql, const QByteArray& lob)
     q.execute();
 }
 
-QString EmbeddedDatabase::scalar(const QString& sql)
+QString EmbeddedOracle::scalar(const QString& sql)
 {
     dac::DataSet q(&connection());
     q.setSql(sql);
@@ -48,7 +39,7 @@ QString EmbeddedDatabase::scalar(const QString& sql)
     return q.field(0).asString();
 }
 
-QByteArray EmbeddedDatabase::bytes(const QString& sql)
+QByteArray EmbeddedOracle::bytes(const QString& sql)
 {
     dac::DataSet q(&connection());
     q.setSql(sql);

@@ -3,6 +3,7 @@
 #include "db/DBObjectFactory.h"
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
+#include "tests/support/EmbeddedEngine.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -10,10 +11,10 @@
 
 // A SQLite file in a temporary folder, opened as the embedded engine behind an "Oracle"
 // database object factory, as the program does when VANTREL_EMBEDDED_DB is set.
-class EmbeddedDatabase {
+class EmbeddedOracle {
 public:
-    EmbeddedDatabase();
-    ~EmbeddedDatabase();
+    EmbeddedOracle();
+    ~EmbeddedOracle();
 
     // Runs one statement on the open connection.
     void exec(const QString& sql);
@@ -27,9 +28,7 @@ public:
 
     QTemporaryDir dir;
     QString file;
+    EmbeddedEngineVariable variable;
     std::unique_ptr<TDBObjectFactory> factory;
     dac::Connection& connection() const { return *factory->GetConnection(); }
-
-private:
-    QByteArray oldVariable_;
 };

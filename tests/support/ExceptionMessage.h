@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <QString>
+#include <functional>
+
+// The message of the Exception an action raises; "(nothing raised)" when it raises none.
+inline QString messageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return QStringLiteral("(nothing raised)");
+}
