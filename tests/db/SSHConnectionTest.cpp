@@ -92,23 +92,6 @@ std::vector<std::unique_ptr<QTcpServer>> occupy(int firstPort, int count)
     return servers;
 }
 
-QByteArray roundTrip(int port, const QByteArray& payload)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-    if (!socket.waitForConnected(kWaitMs))
-        return {};
-    socket.write(payload);
-    QByteArray received;
-    const QDeadlineTimer deadline(kWaitMs);
-    while (received.size() < payload.size() && !deadline.hasExpired()) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
-            break;
-        received += socket.readAll();
-    }
-    return received;
-}
-
 // Every test gets its own per-user folder and prompts that answer without a window.
 class SSHConnectionTest : public ::testing::Test {
 protected:

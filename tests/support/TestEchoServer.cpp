@@ -1,5 +1,6 @@
 #include "tests/support/TestEchoServer.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -74,4 +75,21 @@ bool TestEchoServer::waitForClosed(int count, int timeoutMs) const
     std::unique_lock<std::mutex> lock(state_->mutex);
     return state_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                     [&] { return state_->closed >= count; });
+}
+
+QByteArray roundTrip(int port, const QByteArray& payload, int waitMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    if (!socket.waitForConnected(waitMs))
+        return {};
+    socket.write(payload);
+    QByteArray received;
+    const QDeadlineTimer deadline(waitMs);
+    while (received.size() < payload.size() && !deadline.hasExpired()) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        received += socket.readAll();
+    }
+    return received;
 }

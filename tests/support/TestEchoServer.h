@@ -34,3 +34,7 @@ private:
     std::unique_ptr<QThread> thread_;
     int port_ = 0;
 };
+
+// Sends payload to 127.0.0.1:port and reads until as many bytes came back, the peer closed or
+// waitMs passed; what came back.
+QByteArray roundTrip(int port, const QByteArray& payload, int waitMs = 60000);

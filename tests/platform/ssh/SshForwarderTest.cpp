@@ -31,25 +31,6 @@ QByteArray randomBytes(qsizetype size, unsigned seed)
     return bytes;
 }
 
-// Sends payload to 127.0.0.1:port and reads until as many bytes came back, the peer closed or
-// the time limit passed.
-QByteArray roundTrip(int port, const QByteArray& payload)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-    if (!socket.waitForConnected(kWaitMs))
-        return {};
-    socket.write(payload);
-    QByteArray received;
-    const QDeadlineTimer deadline(kWaitMs);
-    while (received.size() < payload.size() && !deadline.hasExpired()) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
-            break;
-        received += socket.readAll();
-    }
-    return received;
-}
-
 int unusedPort()
 {
     QTcpServer probe;
