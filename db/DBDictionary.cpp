@@ -19,6 +19,12 @@ QString numberText(int value)
     return value < 0 ? QString() : QString::number(value);
 }
 
+// "decimal(p,s)": the type with its precision and scale (empty when not given).
+QString decimalTypeText(const QString& type, int precision, int scale)
+{
+    return type + QLatin1Char('(') + numberText(precision) + QLatin1Char(',') + numberText(scale) + QLatin1Char(')');
+}
+
 bool isOneOf(const QString& text, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
@@ -77,8 +83,7 @@ void TDBDictionary::GetColumns(const QString& Schema, const QString& Table, TTab
         const QString t = column.dataType.toLower();
         QString typeText = t;
         if (isOneOf(t, {"decimal", "numeric"})) {
-            typeText = t + QLatin1Char('(') + numberText(column.precision) + QLatin1Char(',')
-                + numberText(column.scale) + QLatin1Char(')');
+            typeText = decimalTypeText(t, column.precision, column.scale);
         } else if (isOneOf(t, {"varchar", "nvarchar", "varchar2", "nvarchar2", "vargraphic", "varbinary"})) {
             const QString length = column.length == -1 ? QStringLiteral("MAX") : QString::number(column.length);
             typeText = t + QLatin1Char('(') + length + QLatin1Char(')');
@@ -125,8 +130,7 @@ NameValueList TDBDictionary::GetDBFieldTypes(const QString& Schema, const QStrin
         const QString t = column.dataType.toLower();
         QString typeText = t;
         if (isOneOf(t, {"decimal", "numeric"})) {
-            typeText = t + QLatin1Char('(') + numberText(column.precision) + QLatin1Char(',')
-                + numberText(column.scale) + QLatin1Char(')');
+            typeText = decimalTypeText(t, column.precision, column.scale);
         } else if (isOneOf(t, {"varchar", "nvarchar", "char", "nchar", "vargraphic", "varbinary"})) {
             typeText = t + QLatin1Char('(') + QString::number(column.length) + QLatin1Char(')');
         }
