@@ -1,13 +1,16 @@
 #include "transfer/LobImporter.h"
 
+#include "app/Log.h"
 #include "app/TextFiles.h"
 #include "db/DBDictionary.h"
 #include "db/DBObjectFactory.h"
 #include "db/DBUtils.h"
 #include "platform/Exception.h"
+#include "platform/dac/Connection.h"
 #include "platform/dac/Field.h"
 #include "transfer/DateFormatParser.h"
 #include "transfer/FolderScanner.h"
+#include "transfer/ImportBatch.h"
 #include "transfer/ImportSession.h"
 #include "transfer/TextToUtf8.h"
 
@@ -57,6 +60,7 @@ void TLobImporter::Prepare()
     Index = -1;
     Scanner = std::make_unique<TFolderScanner>();
     DateParser = std::make_unique<TDateFormatParser>();
+    Batch = std::make_unique<TImportBatch>(*Query->connection());
     paramNames_.clear();
     ReadFieldTypes();
 }
@@ -188,14 +192,67 @@ void TLobImporter::ConvertOneRecord()
 {
     const QString path = Scanner->Files().at(Index);
     try {
+        Batch->Open();
         ImportFile(path);
+        Batch->Added(Index, loadedBytes_);
     } catch (const std::exception& e) {
-        ++Status.Errors;
-        QString text = path;
-        if (exceptionMessage(e).contains(QLatin1String("CLI0109E  String data right truncation. SQLSTATE=22001")))
-            text += QStringLiteral("\r\nThe LOB file size is big then LOB Max Column Size.\r\n");
-        HandleRecordError(text, e);
+        const bool dropped = Batch->WasDropped();
+        FileFailed(path, e);
+        if (dropped)
+            ReplayFiles(Batch->TakeFiles());
     }
+    if (Batch->IsDue())
+        CommitBatch();
+}
+
+void TLobImporter::FileFailed(const QString& Path, const std::exception& E)
+{
+    ++Status.Errors;
+    QString text = Path;
+    if (exceptionMessage(E).contains(QLatin1String("CLI0109E  String data right truncation. SQLSTATE=22001")))
+        text += QStringLiteral("\r\nThe LOB file size is big then LOB Max Column Size.\r\n");
+    HandleRecordError(text, E);
+}
+
+void TLobImporter::CommitBatch()
+{
+    try {
+        Batch->Commit();
+    } catch (const std::exception&) {
+        ReplayFiles(Batch->TakeFiles());
+    }
+}
+
+void TLobImporter::ReplayFiles(const std::vector<int>& Files)
+{
+    for (const int file : Files) {
+        const QString path = Scanner->Files().at(file);
+        try {
+            ImportFile(path);
+        } catch (const std::exception& e) {
+            FileFailed(path, e);
+            // The file was counted as processed when it first went in.
+            if (Status.Processed > 0)
+                --Status.Processed;
+        }
+    }
+}
+
+void TLobImporter::FinishBatch()
+{
+    if (!Batch)
+        return;
+    try {
+        CommitBatch();
+    } catch (const std::exception& e) {
+        TLog::GetGlobalLogger()->Error(exceptionMessage(e));
+    }
+}
+
+void TLobImporter::EndConvert()
+{
+    CommitBatch();
+    TLobConverter::EndConvert();
 }
 
 void TLobImporter::ImportFile(const QString& Path)
@@ -244,11 +301,14 @@ void TLobImporter::ImportFile(const QString& Path)
     } else {
         lobParam.loadFromFile(Path, LobFieldType);
     }
+    loadedBytes_ = lobParam.value().lob()->size();
     Query->execute();
 }
 
 void TLobImporter::Cleanup()
 {
+    FinishBatch();
+    Batch.reset();
     Query->close();
     DateParser.reset();
     Scanner.reset();
