@@ -120,9 +120,17 @@ QString TLobImporter::ParamName(const QString& Column)
 
 void TLobImporter::PrepareSQL()
 {
+    const TLobImportSession& s = *ImportSession;
     Query->close();
-    Query->setSql(ImportSession->ImportType != 0 ? BuildUpdateSQL() : BuildInsertSQL());
+    Query->setSql(s.ImportType != 0 ? BuildUpdateSQL() : BuildInsertSQL());
     Query->prepare();
+    // Looked up once: per file only the values change.
+    keyParam_ = &Query->paramByName(ParamName(s.NameField));
+    lobParam_ = &Query->paramByName(ParamName(s.LobField));
+    extParam_ = UsesExtensionField() ? &Query->paramByName(ParamName(s.ExtensionField)) : nullptr;
+    folderParam_ = UsesFolderField() ? &Query->paramByName(ParamName(s.FolderField)) : nullptr;
+    numericKey_ = IsNumericFieldType(NameFieldType);
+    dateKey_ = isDateKeyType(NameFieldType);
 }
 
 QString TLobImporter::BuildInsertSQL()
@@ -258,13 +266,13 @@ void TLobImporter::EndConvert()
 void TLobImporter::ImportFile(const QString& Path)
 {
     const TLobImportSession& s = *ImportSession;
-    const QFileInfo info(Path);
-    const QString name = info.fileName();
+    // Paths of the scan are "folder/name": the name is what follows the last "/".
+    const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
+    const QString name = Path.mid(slash + 1);
     const QString fileExt = ImportExtensionOf(name);
-    const bool numericKey = IsNumericFieldType(NameFieldType);
-    QString key = ImportKeyOf(name, numericKey, s.IncludeNameExt);
+    QString key = ImportKeyOf(name, numericKey_, s.IncludeNameExt);
 
-    if (numericKey) {
+    if (numericKey_) {
         key.remove(QLatin1Char('_'));
         bool ok = false;
         key.toLongLong(&ok);
@@ -273,35 +281,33 @@ void TLobImporter::ImportFile(const QString& Path)
                             QLatin1Char('"'));
     }
 
-    dac::Param& keyParam = Query->paramByName(ParamName(s.NameField));
-    if (isDateKeyType(NameFieldType)) {
+    if (dateKey_) {
         if (DateFormat.isEmpty())
             DateFormat = DateParser->Detect(key);
-        keyParam.setDateTime(DateParser->Parse(key, DateFormat));
+        keyParam_->setDateTime(DateParser->Parse(key, DateFormat));
     } else {
-        keyParam.setString(key);
+        keyParam_->setString(key);
     }
 
-    if (UsesExtensionField())
-        Query->paramByName(ParamName(s.ExtensionField)).setString(fileExt);
-    if (UsesFolderField()) {
-        QString folder = info.path();
+    if (extParam_)
+        extParam_->setString(fileExt);
+    if (folderParam_) {
+        QString folder = QFileInfo(Path).path();
         if (s.AfterLoadFolder)
             folder = QFileInfo(folder).fileName();
-        Query->paramByName(ParamName(s.FolderField)).setString(folder);
+        folderParam_->setString(folder);
     }
 
-    dac::Param& lobParam = Query->paramByName(ParamName(s.LobField));
     // Text for a national character column is read as text (line ends made CR LF) and passed
     // on as the program's character bytes; a file in rich-text format goes as it is.
     std::unique_ptr<QTemporaryFile> converted;
-    if (LobFieldType == dac::ftWideMemo && fileExt.toLower() != QLatin1String("rtf")) {
+    if (LobFieldType == dac::ftWideMemo && fileExt.compare(QLatin1String("rtf"), Qt::CaseInsensitive) != 0) {
         converted = ConvertTextFileToUtf8(Path);
-        lobParam.loadFromFile(converted->fileName(), dac::ftWideMemo);
+        lobParam_->loadFromFile(converted->fileName(), dac::ftWideMemo);
     } else {
-        lobParam.loadFromFile(Path, LobFieldType);
+        lobParam_->loadFromFile(Path, LobFieldType);
     }
-    loadedBytes_ = lobParam.value().lob()->size();
+    loadedBytes_ = lobParam_->value().lob()->size();
     Query->execute();
 }
 

@@ -6,6 +6,10 @@
 #include <QHash>
 #include <memory>
 
+namespace dac {
+class Param;
+}
+
 class TDateFormatParser;
 class TFolderScanner;
 class TImportBatch;
@@ -24,7 +28,7 @@ public:
 
     TLobImportSession* ImportSession = nullptr;
 
-    // Imports one file with the statement of the run.
+    // Imports one file with the statement of the run (prepared by the run's start).
     void ImportFile(const QString& Path);
 
     dac::FieldType LobFieldType = dac::ftUnknown;
@@ -67,6 +71,13 @@ private:
     std::unique_ptr<TDateFormatParser> DateParser;
     std::unique_ptr<TImportBatch> Batch;
     qint64 loadedBytes_ = 0; // size of the file the last ImportFile loaded
+    // The statement's parameters and the key's kind, set by PrepareSQL for the run.
+    dac::Param* keyParam_ = nullptr;
+    dac::Param* lobParam_ = nullptr;
+    dac::Param* extParam_ = nullptr;
+    dac::Param* folderParam_ = nullptr;
+    bool numericKey_ = false;
+    bool dateKey_ = false;
     QHash<QString, QString> paramNames_;
 };
 
