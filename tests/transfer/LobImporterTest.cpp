@@ -8,6 +8,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+
 namespace {
 
 class ErrorLines : public TConvertOutputer {
@@ -63,6 +64,16 @@ TEST(ImportKeys, FromFileNames)
         EXPECT_EQ(ImportKeyOf(QString::fromLatin1(c.name), c.numeric, c.withExt), QString::fromLatin1(c.key)) << c.name;
         EXPECT_EQ(ImportExtensionOf(QString::fromLatin1(c.name)), QString::fromLatin1(c.ext)) << c.name;
     }
+}
+
+TEST(ImportMasks, EveryFormOfTheExtensionMeansTheSame)
+{
+    const struct { const char* ext; const char* mask; } cases[] = {
+        {"dat", "*.dat"}, {".dat", "*.dat"}, {"*.dat", "*.dat"}, {" *.dat ", "*.dat"}, {"DAT", "*.DAT"},
+        {"tar.gz", "*.tar.gz"}, {"", "*.*"}, {"*", "*.*"}, {"*.*", "*.*"}, {".*", "*.*"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ImportMaskOf(QString::fromLatin1(c.ext)), QString::fromLatin1(c.mask)) << c.ext;
 }
 
 TEST_F(LobImporterTest, InsertsAFolderTreeWithExtensionAndFolderColumns)
@@ -147,6 +158,53 @@ TEST_F(LobImporterTest, NationalTextFilesArriveAsTextWithCrLfLines)
     EXPECT_EQ(db.scalar(QStringLiteral("select BODY from NOTES where NAME = 'a'")), QStringLiteral("line one\r\nline two\r\n"));
     EXPECT_EQ(db.scalar(QStringLiteral("select BODY from NOTES where NAME = 'b'")), QStringLiteral("{\\rtf1 raw\n}"));
 }
+
+TEST_F(LobImporterTest, NationalTextThatIsNoValidTextFailsAndStoresNothing)
+{
+    db.exec(QStringLiteral("create table NOTES (NAME VARCHAR2(50), BODY NCLOB)"));
+    file(QStringLiteral("good.txt"), "caf\xC3\xA9");
+    file(QStringLiteral("latin.txt"), "caf\xE9 au lait");
+    file(QStringLiteral("cut.txt"), "ends inside a character \xC3");
+    file(QStringLiteral("lone.txt"), QByteArray("\xFF\xFE" "a\0\x00\xDC", 6)); // UTF-16 with a lone low surrogate
+    file(QStringLiteral("open.txt"), QByteArray("\xFF\xFE" "a\0\x3D\xD8", 6)); // UTF-16 ending in a high surrogate
+    session.Table = QStringLiteral("NOTES");
+    session.LobField = QStringLiteral("BODY");
+    session.NameField = QStringLiteral("NAME");
+    session.LoadFolder = in;
+    session.Ext = QStringLiteral("*.txt");
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 1);
+    EXPECT_EQ(status.Errors, 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(NAME) from NOTES")), QStringLiteral("good"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select BODY from NOTES")), QString::fromUtf8("caf\xC3\xA9\r\n"));
+    QStringList failed;
+    for (const QString& line : errors.lines) {
+        EXPECT_TRUE(line.contains(QLatin1String("is not valid UTF-8 text"))) << line.toStdString();
+        failed << QFileInfo(line.section(QLatin1Char('\r'), 0, 0)).fileName();
+    }
+    failed.sort();
+    EXPECT_EQ(failed, (QStringList{"cut.txt", "latin.txt", "lone.txt", "open.txt"}));
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(LobImporterTest, AFileWhoseNameIsNoTextIsAFailedRecordNamingIt)
+{
+    db.exec(QStringLiteral("create table FILES (NAME VARCHAR2(200), CONTENT BLOB)"));
+    file(QStringLiteral("ok.dat"), "fine");
+    createRawEntry(QFile::encodeName(in) + "/caf\xE9.dat");
+    session.Table = QStringLiteral("FILES");
+    session.LobField = QStringLiteral("CONTENT");
+    session.NameField = QStringLiteral("NAME");
+    session.LoadFolder = in;
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 1);
+    EXPECT_EQ(status.Errors, 1);
+    ASSERT_EQ(errors.lines.size(), 1);
+    EXPECT_TRUE(errors.lines[0].startsWith(in + QStringLiteral("/caf\\xE9.dat\r\n"))) << errors.lines[0].toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(NAME) from FILES")), QStringLiteral("ok"));
+    removeEverythingIn(in);
+}
+#endif
 
 TEST_F(LobImporterTest, ColumnNamesThatNeedQuotingWork)
 {
