@@ -14,12 +14,23 @@ namespace {
 
 bool isInside(const QString& path, const QString& folder)
 {
-    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return target.startsWith(base + QLatin1Char('/'));
+    return IsBelowFolder(QDir::cleanPath(QFileInfo(path).absoluteFilePath()),
+                         QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
 } // namespace
+
+bool IsBelowFolder(const QString& Path, const QString& Folder)
+{
+    // A root ("/", "C:/") already ends with its separator.
+    const QString prefix = Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return Path.size() > prefix.size() && Path.startsWith(prefix, cs);
+}
 
 QString CleanExportFileName(const QString& Name)
 {
@@ -46,10 +57,11 @@ QString CleanSubFolderName(const QString& Value)
 {
     QString value = Value;
     value.replace(QLatin1Char('/'), QLatin1Char('_'));
-    QStringList segments = value.split(QLatin1Char('\\'));
-    for (QString& segment : segments) {
-        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
-            segment = QStringLiteral("_");
+    QStringList segments;
+    for (const QString& segment : value.split(QLatin1Char('\\'))) {
+        if (segment.isEmpty() || segment == QLatin1String("."))
+            continue;
+        segments << (segment == QLatin1String("..") ? QStringLiteral("_") : segment);
     }
     return segments.join(QLatin1Char('/'));
 }
@@ -153,7 +165,9 @@ void TLobExporter::SaveCurrentLob()
         const int first = ((serial - 1) / count) * count + 1;
         folder = MakeSubFolder(base, QStringLiteral("%1-%2").arg(first).arg(first + count - 1));
     } else if (ExportSession->SubFolderCreateType == 2) {
-        folder = MakeSubFolder(base, CleanSubFolderName(SubFolderValue));
+        // An empty or null value leaves the file in the target folder itself.
+        if (const QString sub = CleanSubFolderName(SubFolderValue); !sub.isEmpty())
+            folder = MakeSubFolder(base, sub);
     }
     name = CleanExportFileName(name);
     ext = CleanExportExtension(ext);

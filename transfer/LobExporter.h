@@ -48,7 +48,10 @@ private:
 };
 
 // Export file names and sub-folders made from column values. A sub-folder value nests with
-// "\" ("/" becomes "_"); a ".", ".." or empty segment becomes "_".
+// "\" ("/" becomes "_"); empty and "." segments are dropped and a ".." segment becomes "_",
+// so an empty value names the target folder itself (an empty text).
 QString CleanExportFileName(const QString& Name);
 QString CleanExportExtension(const QString& Ext);
 QString CleanSubFolderName(const QString& Value);
+// Whether Path lies strictly below Folder; both are clean absolute paths, Folder may be a root.
+bool IsBelowFolder(const QString& Path, const QString& Folder);

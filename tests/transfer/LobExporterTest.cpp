@@ -129,11 +129,15 @@ TEST_F(LobExporterTest, SubFoldersByColumnNestAndStayInsideTheTarget)
     addPhoto(3, QString(), QString(), QStringLiteral("..\\..\\etc"), "3");
     addPhoto(4, QString(), QString(), QString(), "4");
     addPhoto(5, QString(), QString(), QStringLiteral("\\abs\\.\\x"), "5");
+    addPhoto(6, QString(), QString(), QString(), "6");
+    addPhoto(7, QString(), QString(), QStringLiteral("2024\\"), "7");
     session.SubFolderCreateType = 2;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
+    db.exec(QStringLiteral("update PHOTOS set ALBUM = '' where ID = 6"));
     const TConvertStatus status = run();
-    EXPECT_EQ(files(), (QStringList{"2024/summer/2.dat", "2024_01/1.dat", "_/4.dat", "_/_/etc/3.dat", "_/abs/_/x/5.dat"}));
+    EXPECT_EQ(files(), (QStringList{"2024/7.dat", "2024/summer/2.dat", "2024_01/1.dat", "4.dat", "6.dat", "_/_/etc/3.dat",
+                                    "abs/x/5.dat"}));
     EXPECT_EQ(status.Errors, 0);
     EXPECT_FALSE(QFile::exists(db.folder(QStringLiteral("etc"))));
 }
@@ -197,5 +201,33 @@ TEST(ExportNames, CleaningRules)
 {
     EXPECT_EQ(CleanExportFileName(QStringLiteral("a/b:c?d\\e\r\n\"")), QStringLiteral("a_b_c_d_e"));
     EXPECT_EQ(CleanExportExtension(QStringLiteral("tar/gz\\")), QStringLiteral("tar.gz"));
-    EXPECT_EQ(CleanSubFolderName(QStringLiteral("a\\..\\.\\\\b/c")), QStringLiteral("a/_/_/_/b_c"));
+}
+
+TEST(ExportNames, SubFolderValues)
+{
+    const struct {
+        const char* value;
+        const char* folder;
+    } cases[] = {
+        {"2024", "2024"},     {"2024\\", "2024"},   {"\\2024", "2024"},     {"a\\\\b", "a/b"}, {"a\\.\\b", "a/b"},
+        {".", ""},            {"", ""},           {"\\", ""},             {"..", "_"},      {"a\\..\\b", "a/_/b"},
+        {"2024/01", "2024_01"}, {"../x", ".._x"}, {"...", "..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanSubFolderName(QString::fromLatin1(c.value)), QString::fromLatin1(c.folder)) << c.value;
+}
+
+TEST(ExportNames, PathsBelowAFolder)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        bool below;
+    } cases[] = {
+        {"/out/a.dat", "/out", true},   {"/out/s/a.dat", "/out", true}, {"/outer/a.dat", "/out", false},
+        {"/out", "/out", false},        {"/a.dat", "/", true},          {"/", "/", false},
+        {"C:/a.dat", "C:/", true},      {"D:/a.dat", "C:/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBelowFolder(QString::fromLatin1(c.path), QString::fromLatin1(c.folder)), c.below) << c.path << " in " << c.folder;
 }
