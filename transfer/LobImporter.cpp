@@ -232,8 +232,14 @@ void TLobImporter::ImportFile(const QString& Path)
 
     dac::Param& keyParam = Query->paramByName(ParamName(s.NameField));
     if (isDateKeyType(NameFieldType)) {
-        if (DateFormat.isEmpty())
-            DateFormat = DateParser->Detect(key);
+        // The layout comes from the first key that has one; a key that does not follow it
+        // fails on its own.
+        if (DateFormat.isEmpty()) {
+            const QString format = DateParser->Detect(key);
+            if (format == QLatin1String("Cannot Detect"))
+                throw Exception(QStringLiteral("\"%1\" is no date in any layout the import knows.").arg(key));
+            DateFormat = format;
+        }
         keyParam.setDateTime(DateParser->Parse(key, DateFormat));
     } else {
         keyParam.setString(key);
