@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -19,10 +22,11 @@ namespace {
 
 // The extension of a name from its last ".", dot included; empty when the name has no "."
 // or when its only "." is its first character.
-QString extensionOf(const QString& name)
+template <typename Text>
+Text extensionOf(const Text& name)
 {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot) : QString();
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot > 0 ? name.mid(dot) : Text();
 }
 
 bool isContinuation(unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF)
@@ -111,14 +115,47 @@ void TFolderScanner::Scan()
 #endif
 }
 
-void TFolderScanner::add(const QString& path, bool exactPath)
+void TFolderScanner::Clear()
 {
+    folders_.clear();
+    names_.clear();
+    nameStarts_.clear();
+    problems_.clear();
+}
+
+void TFolderScanner::add(const QString& folder, const QByteArray& utf8Name, bool exactPath)
+{
+    const int index = Count();
+    if (names_.size() + utf8Name.size() > std::numeric_limits<quint32>::max())
+        throw FileError(QStringLiteral("The folder \"%1\" holds too many files to import in one run.")
+                            .arg(QDir::toNativeSeparators(folder_)));
+    if (folders_.empty() || folders_.back().path != folder)
+        folders_.push_back(FolderRun{index, folder});
+    nameStarts_.push_back(quint32(names_.size()));
+    names_.append(utf8Name);
     if (!exactPath)
-        problems_.insert(int(files_.size()),
-                         QStringLiteral("The path \"%1\" is not valid UTF-8 text (the bytes shown as \\xNN are not); the "
-                                        "file cannot be read by it and is not imported.")
-                             .arg(QDir::toNativeSeparators(path)));
-    files_ << path;
+        problems_.insert(index, QStringLiteral("The path \"%1\" is not valid UTF-8 text (the bytes shown as \\xNN are not); "
+                                               "the file cannot be read by it and is not imported.")
+                                    .arg(QDir::toNativeSeparators(File(index))));
+}
+
+QString TFolderScanner::File(int Index) const
+{
+    const size_t i = size_t(Index);
+    const auto run = std::upper_bound(folders_.begin(), folders_.end(), Index,
+                                      [](int index, const FolderRun& r) { return index < r.first; });
+    const quint32 start = nameStarts_.at(i);
+    const quint32 end = i + 1 < nameStarts_.size() ? nameStarts_[i + 1] : quint32(names_.size());
+    return std::prev(run)->path + QString::fromUtf8(names_.constData() + start, qsizetype(end - start));
+}
+
+QStringList TFolderScanner::Files() const
+{
+    QStringList files;
+    files.reserve(Count());
+    for (int i = 0; i < Count(); ++i)
+        files << File(i);
+    return files;
 }
 
 #ifdef Q_OS_UNIX
@@ -128,6 +165,7 @@ void TFolderScanner::add(const QString& path, bool exactPath)
 void TFolderScanner::scanFolder(const QByteArray& rawFolder, const QString& folder, bool exactPath, const QString& maskExt)
 {
     const bool allFiles = maskExt == QLatin1String(".*");
+    const QByteArray utf8MaskExt = maskExt.toUtf8();
     DIR* dir = ::opendir(rawFolder.constData());
     if (!dir)
         return;
@@ -139,11 +177,13 @@ void TFolderScanner::scanFolder(const QByteArray& rawFolder, const QString& fold
     std::vector<SubFolder> subFolders;
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray raw(entry->d_name);
+        const QByteArray raw = QByteArray::fromRawData(entry->d_name, qsizetype(strlen(entry->d_name)));
         if (raw == "." || raw == "..")
             continue;
         const bool exactName = isValidUtf8(raw);
-        const QString name = exactName ? QFile::decodeName(raw) : FileNameForDisplay(raw);
+        // Names are tested as UTF-8 bytes, which gives the same answers as testing the text:
+        // a byte shown as \xNN holds no "." and matches no extension.
+        const QByteArray name = exactName ? raw : FileNameForDisplay(raw).toUtf8();
 
         struct stat st {};
         unsigned char type = entry->d_type;
@@ -157,12 +197,13 @@ void TFolderScanner::scanFolder(const QByteArray& rawFolder, const QString& fold
             type = DT_REG;
 
         if (type == DT_REG) {
-            if (name.contains(QLatin1String("DS_Store")))
+            if (name.contains("DS_Store"))
                 continue;
-            if (allFiles || extensionOf(name) == maskExt)
-                add(folder + name, exactPath && exactName);
+            if (allFiles || extensionOf(name) == utf8MaskExt)
+                add(folder, name, exactPath && exactName);
         } else if (type == DT_DIR && recursive_ && !raw.startsWith('.')) {
-            subFolders.push_back({rawFolder + raw + '/', folder + name + QLatin1Char('/'), exactPath && exactName});
+            subFolders.push_back({rawFolder + raw + '/', folder + QString::fromUtf8(name) + QLatin1Char('/'),
+                                  exactPath && exactName});
         }
     }
     ::closedir(dir);
@@ -187,7 +228,7 @@ void TFolderScanner::scanFolder(const QString& folder, const QString& maskExt)
         if (name.contains(QLatin1String("DS_Store")))
             continue;
         if (allFiles || extensionOf(name) == maskExt)
-            add(folder + name, true);
+            add(folder, name.toUtf8(), true);
     }
 
     if (!recursive_)

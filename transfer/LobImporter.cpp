@@ -210,7 +210,7 @@ void TLobImporter::Next()
 
 void TLobImporter::ConvertOneRecord()
 {
-    const QString path = Scanner->Files().at(Index);
+    const QString path = Scanner->File(Index);
     try {
         if (const QString problem = Scanner->Problem(Index); !problem.isEmpty())
             throw FileError(problem);
@@ -248,7 +248,7 @@ void TLobImporter::CommitBatch()
 void TLobImporter::ReplayFiles(const std::vector<int>& Files)
 {
     for (const int file : Files) {
-        const QString path = Scanner->Files().at(file);
+        const QString path = Scanner->File(file);
         try {
             ImportFile(path);
         } catch (const std::exception& e) {
