@@ -10,7 +10,7 @@
 
 void TOutputer::Output(const QString& Text)
 {
-    AppendLogLine(LogFile, Text);
+    logWriter_.Append(LogFile, Text);
 }
 
 void TConvertOutputer::Attach()
