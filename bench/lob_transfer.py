@@ -73,6 +73,12 @@ def fresh(folder):
     os.makedirs(folder)
 
 
+def present(folder):
+    """An export target: files of an earlier round stay and are replaced (removing 100,000 files
+    between rounds would cost more than the export)."""
+    os.makedirs(folder, exist_ok=True)
+
+
 class Bench:
     def __init__(self, args, work):
         self.args = args
@@ -114,11 +120,11 @@ class Bench:
         for _ in range(rounds):
             for name, binary in self.programs:
                 folder = os.path.join(self.work, "out-" + name)
-                fresh(folder)
+                present(folder)
                 elt = os.path.join(self.work, name + ".elt")
                 export_task(elt, "SRC", folder)
                 export_runs[name].append(run([binary, f"task={elt}"], self.env))
-            fresh(out_shell)
+            present(out_shell)
             export_runs["sqlite3"].append(
                 sqlite(self.db, f"select writefile('{out_shell}/' || NAME || '.bin', DATA) from SRC;"))
 
