@@ -72,8 +72,9 @@ void TLobExportSession::LoadFromFile(const QString& Name)
 bool TLobExportSession::SameAs(const TTaskSession& Other) const
 {
     const auto& o = dynamic_cast<const TLobExportSession&>(Other);
-    return FromType == o.FromType && Schema == o.Schema && Table == o.Table && Where == o.Where &&
-           Query == o.Query && LobField == o.LobField && NameType == o.NameType && NameField == o.NameField &&
+    // Where and Query are compared as the task file holds them.
+    return FromType == o.FromType && Schema == o.Schema && Table == o.Table &&
+           SqlToOneLine(Where) == SqlToOneLine(o.Where) && SqlToOneLine(Query) == SqlToOneLine(o.Query) && LobField == o.LobField && NameType == o.NameType && NameField == o.NameField &&
            ExtType == o.ExtType && ExtField == o.ExtField && Ext == o.Ext && UnloadFolder == o.UnloadFolder &&
            SubFolderCreateType == o.SubFolderCreateType && SubCount == o.SubCount && SubField == o.SubField;
 }

@@ -1,6 +1,7 @@
 #include "app/AppEnvironment.h"
 #include "app/RecentLists.h"
 #include "platform/IniFile.h"
+#include "platform/dac/SqlLexer.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
@@ -44,6 +45,17 @@ protected:
 
 } // namespace
 
+// The tokens that carry meaning (no blanks, no comments), as texts.
+QStringList significantTokens(const QString& sql)
+{
+    QStringList out;
+    for (const dac::SqlToken& t : dac::tokenizeSql(sql, dac::SqlDialect::Oracle)) {
+        if (!t.isTrivia())
+            out << sql.mid(t.begin, t.length());
+    }
+    return out;
+}
+
 TEST(SqlToOneLine, KeepsTheStatementWhole)
 {
     const struct { const char* in; const char* out; } cases[] = {
@@ -56,9 +68,24 @@ TEST(SqlToOneLine, KeepsTheStatementWhole)
         {"select 1 /* -- inside */ from t", "select 1 /* -- inside */ from t"},
         {"select 1 -- ends */ early\nfrom t", "select 1 /* ends * / early */ from t"},
         {"select 'it''s' -- c", "select 'it''s' /* c */"},
+        // A block comment that starts "/*/" is not closed by its own slash.
+        {"a = 1 /*/ x */ and b = 2 -- c\nand c = 3", "a = 1 /*/ x */ and b = 2 /* c */ and c = 3"},
+        {"a = 1 --/ c\nand b = 2", "a = 1 /*/ c */ and b = 2"},
+        {"a = 1 -- c *\nand b = 2", "a = 1 /* c * */ and b = 2"},
+        {"a = 1 /* open\n-- still open", "a = 1 /* open -- still open"},
+        {"a = '\nx' -- c", "a = ' x' /* c */"},
+        {"a = 1 ---- c\r\n\r\nand b = 2", "a = 1 /*-- c */  and b = 2"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SqlToOneLine(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    for (const auto& c : cases) {
+        const QString in = QString::fromUtf8(c.in);
+        const QString folded = SqlToOneLine(in);
+        EXPECT_EQ(folded, QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(SqlToOneLine(folded), folded) << "folding twice changes nothing: " << c.in;
+        EXPECT_FALSE(folded.contains(QLatin1Char('\n')) || folded.contains(QLatin1Char('\r'))) << c.in;
+        QStringList expected = significantTokens(in);
+        expected.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
+        EXPECT_EQ(significantTokens(folded), expected) << "the same statement: " << c.in;
+    }
 }
 
 TEST_F(TaskSessionTest, AnExportTaskIsWrittenKeyByKeyAndKeepsOtherSections)
@@ -88,6 +115,15 @@ TEST_F(TaskSessionTest, AnExportTaskReadsBackTheSameAndOneLineStatements)
     EXPECT_TRUE(loaded.SameAs(s));
     EXPECT_FALSE(s.IsChanged());
     s.SubCount = 7;
+    EXPECT_TRUE(s.IsChanged());
+
+    // Where and Query with line breaks and "--" comments: the file holds them folded, and the
+    // task just saved is not reported as changed.
+    s.Where = QStringLiteral("id > 10 -- big ones\r\n  and id < 20");
+    s.Query = sampleExport().Query;
+    s.SaveToFile(file);
+    EXPECT_FALSE(s.IsChanged());
+    s.Where += QStringLiteral("\n-- only a comment more");
     EXPECT_TRUE(s.IsChanged());
 
     TLobExportSession multiLine;
