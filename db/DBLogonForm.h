@@ -9,15 +9,21 @@ namespace dac {
 class Connection;
 }
 
+// What the logon dialog is shown for; the controller uses Logon only.
+enum class TLogonFormMode : int {
+    Test = 0,              // "Test Connection"; stays open after connecting
+    Logon = 1,             // closes once connected
+    Plain = 2,             // stays open after connecting
+    NoConnectControls = 3, // connect button, help button and status hidden
+};
+
 // The logon dialog as the logon controller sees it. The controller gives it the SSH
 // connection and the logon option once (both not owned), and for every dialog logon calls
-// SetConnection, SetMode(1) and ShowLogon in this order. The dialog connects by itself: it
+// SetConnection, SetMode(Logon) and ShowLogon in this order. The dialog connects by itself: it
 // moves its values into the option (and the option into the connection), opens the SSH tunnel
 // when the option asks for one (TDBLogonOption::OpenSSHTunnel), opens the connection and
 // records the logon with TDBLogonOption::AddToRecent. The controller's result is whether the
 // connection is open when ShowLogon returns.
-//
-// Modes: 0 test, 1 logon, 2 plain, 3 without connect controls.
 class TDBLogonForm : public QDialog {
 public:
     explicit TDBLogonForm(QWidget* Parent = nullptr);
@@ -25,7 +31,7 @@ public:
 
     // Keeps the connection (not owned), then InitForConnection.
     void SetConnection(dac::Connection* Connection);
-    virtual void SetMode(int Mode);
+    virtual void SetMode(TLogonFormMode Mode);
     // Shows the dialog modally (through prompts()); when it is already visible it is only
     // brought to the front.
     void ShowLogon();
@@ -36,7 +42,7 @@ public:
     dac::Connection* GetConnection() const { return Connection; }
     TSSHConnection* GetSSHConnection() const { return SSHConnection; }
     TDBLogonOption* GetLogonOption() const { return LogonOption; }
-    int GetMode() const { return Mode; }
+    TLogonFormMode GetMode() const { return Mode; }
 
 protected:
     // Fills the dialog for the connection: lists, recent logons, the newest recent logon.
@@ -45,5 +51,5 @@ protected:
     dac::Connection* Connection = nullptr;
     TSSHConnection* SSHConnection = nullptr;
     TDBLogonOption* LogonOption = nullptr;
-    int Mode = 0;
+    TLogonFormMode Mode = TLogonFormMode::Test;
 };

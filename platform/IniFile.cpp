@@ -149,6 +149,11 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     save();
 }
 
+QString IniFile::storedValue(const QString& value)
+{
+    return Trim(oneLine(value));
+}
+
 void IniFile::writeBool(const QString& section, const QString& key, bool value)
 {
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));

@@ -31,6 +31,8 @@ public:
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
 
     void writeString(const QString& section, const QString& key, const QString& value);
+    // The value as a read gives it back after writeString: on one line, trimmed.
+    static QString storedValue(const QString& value);
     void writeBool(const QString& section, const QString& key, bool value);
     void writeInteger(const QString& section, const QString& key, int value);
 

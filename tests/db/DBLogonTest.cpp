@@ -234,9 +234,9 @@ namespace {
 
 class RecordingLogonForm : public TDBLogonForm {
 public:
-    void SetMode(int Mode) override
+    void SetMode(TLogonFormMode Mode) override
     {
-        calls << QStringLiteral("SetMode %1").arg(Mode);
+        calls << QStringLiteral("SetMode %1").arg(static_cast<int>(Mode));
         TDBLogonForm::SetMode(Mode);
     }
     QStringList calls;

@@ -37,8 +37,8 @@ protected:
         session.Table = QStringLiteral("PHOTOS");
         session.LobField = QStringLiteral("PIC");
         session.UnloadFolder = out;
-        session.NameType = 1;
-        session.ExtType = 1;
+        session.NameType = TExportNaming::Serial;
+        session.ExtType = TExportExtension::Fixed;
         session.Ext = QStringLiteral("dat");
     }
 
@@ -101,9 +101,9 @@ TEST_F(LobExporterTest, NamesAndExtensionsFromColumnsAreCleaned)
     addPhoto(4, QStringLiteral("same"), QStringLiteral("x"), QString(), "old");
     addPhoto(5, QStringLiteral("same"), QStringLiteral("x"), QString(), "new");
     addPhoto(6, QStringLiteral("dots"), QStringLiteral("..x"), QString(), "6");
-    session.NameType = 0;
+    session.NameType = TExportNaming::FromField;
     session.NameField = QStringLiteral("NAME");
-    session.ExtType = 0;
+    session.ExtType = TExportExtension::FromField;
     session.ExtField = QStringLiteral("EXT");
     session.Query = QStringLiteral("select PIC, NAME, EXT from PHOTOS order by ID;");
     const TConvertStatus status = run();
@@ -116,7 +116,7 @@ TEST_F(LobExporterTest, SubFoldersByCount)
 {
     for (int i = 1; i <= 7; ++i)
         addPhoto(i, QString(), QString(), QString(), QByteArray::number(i));
-    session.SubFolderCreateType = 1;
+    session.SubFolderCreateType = TSubFolderRule::ByCount;
     session.SubCount = 3;
     run();
     EXPECT_EQ(files(), (QStringList{"1-3/1.dat", "1-3/2.dat", "1-3/3.dat", "4-6/4.dat", "4-6/5.dat", "4-6/6.dat", "7-9/7.dat"}));
@@ -129,7 +129,7 @@ TEST_F(LobExporterTest, SubFoldersByColumnNestAndStayInsideTheTarget)
     addPhoto(3, QString(), QString(), QStringLiteral("..\\..\\etc"), "3");
     addPhoto(4, QString(), QString(), QString(), "4");
     addPhoto(5, QString(), QString(), QStringLiteral("\\abs\\.\\x"), "5");
-    session.SubFolderCreateType = 2;
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
     const TConvertStatus status = run();

@@ -104,7 +104,7 @@ TEST_F(LobImporterTest, UpdatesRowsByNumericKeys)
     session.NameField = QStringLiteral("ID");
     session.LoadFolder = in;
     session.IncludeNameExt = true;
-    session.ImportType = 1;
+    session.ImportType = TImportMode::Update;
     const TConvertStatus status = run();
     EXPECT_EQ(status.Processed, 3) << "a key without a row counts as processed";
     EXPECT_EQ(status.Errors, 1);
@@ -125,7 +125,7 @@ TEST_F(LobImporterTest, UpdatesRowsByDateKeys)
     session.LobField = QStringLiteral("REPORT");
     session.NameField = QStringLiteral("DAY");
     session.LoadFolder = in;
-    session.ImportType = 1;
+    session.ImportType = TImportMode::Update;
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0) << errors.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("select REPORT from DAILY where DAY = TO_DATE('2024-01-15', 'YYYY-MM-DD')")),

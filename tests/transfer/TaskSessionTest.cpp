@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <span>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,17 +22,17 @@ namespace {
 TLobExportSession sampleExport()
 {
     TLobExportSession s;
-    s.FromType = 1;
+    s.FromType = TExportFrom::Query;
     s.Schema = QStringLiteral("SCOTT");
     s.Table = QStringLiteral("PHOTOS");
     s.Where = QStringLiteral("id > 10");
     s.Query = QStringLiteral("select pic, -- the key\r\n id from photos\n where id > 1");
     s.LobField = QStringLiteral("PIC");
     s.NameField = QStringLiteral("ID");
-    s.ExtType = 1;
+    s.ExtType = TExportExtension::Fixed;
     s.Ext = QStringLiteral("jpg");
     s.UnloadFolder = QStringLiteral("/tmp/out");
-    s.SubFolderCreateType = 1;
+    s.SubFolderCreateType = TSubFolderRule::ByCount;
     s.SubCount = 100;
     return s;
 }
@@ -125,10 +126,102 @@ TEST_F(TaskSessionTest, AnExportTaskReadsBackTheSameAndOneLineStatements)
     EXPECT_FALSE(s.IsChanged());
     s.Where += QStringLiteral("\n-- only a comment more");
     EXPECT_TRUE(s.IsChanged());
+    s.Table = QStringLiteral(" PHOTOS ");
+    s.SaveToFile(file);
+    EXPECT_FALSE(s.IsChanged()) << "blanks around a value are not kept by the file";
 
     TLobExportSession multiLine;
     multiLine.LoadFromFile(fixturePath(QStringLiteral("transfer/export-task.elt")));
     EXPECT_EQ(multiLine.Query, QStringLiteral("select pic, /* the key */  id from photos  where id > 1"));
+}
+
+// Changes one field of a task; the task must then count as changed and be saved differently.
+template <class Session>
+struct FieldFlip {
+    const char* field;
+    void (*flip)(Session&);
+};
+
+template <class Session>
+void expectEveryFieldCounts(const Session& sample, std::span<const FieldFlip<Session>> flips, const QString& folder)
+{
+    const QString original = folder + QStringLiteral("/original.task");
+    Session saved = sample;
+    saved.SaveToFile(original);
+    ASSERT_FALSE(saved.IsChanged());
+    for (const FieldFlip<Session>& f : flips) {
+        Session changed = saved;
+        f.flip(changed);
+        EXPECT_TRUE(changed.IsChanged()) << f.field;
+        const QString copy = folder + QStringLiteral("/") + QLatin1String(f.field) + QStringLiteral(".task");
+        changed.SaveToFile(copy);
+        EXPECT_NE(readBytes(copy), readBytes(original)) << f.field;
+        EXPECT_FALSE(changed.IsChanged()) << f.field << " reads back as saved";
+    }
+}
+
+TEST_F(TaskSessionTest, EveryExportFieldIsSavedAndCompared)
+{
+    using S = TLobExportSession;
+    const FieldFlip<S> flips[] = {
+        {"FromType", [](S& s) { s.FromType = TExportFrom::Table; }},
+        {"Schema", [](S& s) { s.Schema += QLatin1Char('x'); }},
+        {"Table", [](S& s) { s.Table += QLatin1Char('x'); }},
+        {"Where", [](S& s) { s.Where += QLatin1Char('x'); }},
+        {"Query", [](S& s) { s.Query += QLatin1Char('x'); }},
+        {"LobField", [](S& s) { s.LobField += QLatin1Char('x'); }},
+        {"NameType", [](S& s) { s.NameType = TExportNaming::Serial; }},
+        {"NameField", [](S& s) { s.NameField += QLatin1Char('x'); }},
+        {"ExtType", [](S& s) { s.ExtType = TExportExtension::FromField; }},
+        {"ExtField", [](S& s) { s.ExtField += QLatin1Char('x'); }},
+        {"Ext", [](S& s) { s.Ext += QLatin1Char('x'); }},
+        {"UnloadFolder", [](S& s) { s.UnloadFolder += QLatin1Char('x'); }},
+        {"SubFolderCreateType", [](S& s) { s.SubFolderCreateType = TSubFolderRule::ByField; }},
+        {"SubCount", [](S& s) { s.SubCount += 1; }},
+        {"SubField", [](S& s) { s.SubField += QLatin1Char('x'); }},
+    };
+    expectEveryFieldCounts<S>(sampleExport(), flips, dir.path());
+}
+
+TEST_F(TaskSessionTest, EveryImportFieldIsSavedAndCompared)
+{
+    using S = TLobImportSession;
+    const FieldFlip<S> flips[] = {
+        {"Schema", [](S& s) { s.Schema += QLatin1Char('x'); }},
+        {"Table", [](S& s) { s.Table += QLatin1Char('x'); }},
+        {"LobField", [](S& s) { s.LobField += QLatin1Char('x'); }},
+        {"LoadFolder", [](S& s) { s.LoadFolder += QLatin1Char('x'); }},
+        {"IncludeSubFolder", [](S& s) { s.IncludeSubFolder = !s.IncludeSubFolder; }},
+        {"NameField", [](S& s) { s.NameField += QLatin1Char('x'); }},
+        {"IncludeNameExt", [](S& s) { s.IncludeNameExt = !s.IncludeNameExt; }},
+        {"ImportType", [](S& s) { s.ImportType = TImportMode::Update; }},
+        {"ExtType", [](S& s) { s.ExtType = TImportExtension::Custom; }},
+        {"Ext", [](S& s) { s.Ext += QLatin1Char('x'); }},
+        {"UseMoreOptions", [](S& s) { s.UseMoreOptions = !s.UseMoreOptions; }},
+        {"ExtensionField", [](S& s) { s.ExtensionField += QLatin1Char('x'); }},
+        {"FolderField", [](S& s) { s.FolderField += QLatin1Char('x'); }},
+        {"AfterLoadFolder", [](S& s) { s.AfterLoadFolder = !s.AfterLoadFolder; }},
+    };
+    S sample;
+    sample.LoadFromFile(fixturePath(QStringLiteral("transfer/import-task.ilt")));
+    expectEveryFieldCounts<S>(sample, flips, dir.path());
+}
+
+TEST_F(TaskSessionTest, ChoicesKeepTheNumbersOfTheFile)
+{
+    const QString file = path(QStringLiteral("n.elt"));
+    writeBytes(file, "[Export]\r\nFromType=7\r\nNameType=3\r\nExtType=-2\r\n");
+    TLobExportSession s;
+    s.LoadFromFile(file);
+    EXPECT_FALSE(s.NamesFromField()) << "any number but 0 names files by serial";
+    EXPECT_FALSE(s.ExtensionFromField());
+    EXPECT_EQ(s.DescribeSource(), QString());
+    EXPECT_FALSE(s.IsChanged());
+    s.SaveToFile(file);
+    const IniFile saved(file);
+    EXPECT_EQ(saved.readString(QStringLiteral("Export"), QStringLiteral("FromType")), QStringLiteral("7"));
+    EXPECT_EQ(saved.readString(QStringLiteral("Export"), QStringLiteral("NameType")), QStringLiteral("3"));
+    EXPECT_EQ(saved.readString(QStringLiteral("Export"), QStringLiteral("ExtType")), QStringLiteral("-2"));
 }
 
 TEST_F(TaskSessionTest, SubFolderRulesOfOlderAndOddFiles)
@@ -142,7 +235,7 @@ TEST_F(TaskSessionTest, SubFolderRulesOfOlderAndOddFiles)
         writeBytes(file, QByteArray("[Export]\r\n") + c.lines + "\r\n");
         TLobExportSession s;
         s.LoadFromFile(file);
-        EXPECT_EQ(s.SubFolderCreateType, c.rule) << c.lines;
+        EXPECT_EQ(static_cast<int>(s.SubFolderCreateType), c.rule) << c.lines;
     }
 }
 
@@ -168,9 +261,9 @@ TEST_F(TaskSessionTest, DescriptionsAndBlankTasks)
 {
     TLobExportSession e = sampleExport();
     EXPECT_EQ(e.GetDescription(), QStringLiteral("From : select pic, -- the key\r\n id from photos\n where id > 1\r\nTo : /tmp/out"));
-    e.FromType = 0;
+    e.FromType = TExportFrom::Table;
     EXPECT_EQ(e.DescribeSource(), QStringLiteral("From : PHOTOS"));
-    e.FromType = 2;
+    e.FromType = static_cast<TExportFrom>(2);
     EXPECT_EQ(e.DescribeSource(), QString());
     TLobExportSession blank;
     blank.UnloadFolder = QStringLiteral("select a directory");
