@@ -12,6 +12,7 @@
 #include "transfer/TaskText.h"
 #include "ui_SessionSaveDlg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <span>
@@ -375,4 +376,27 @@ TEST_F(TaskSessionTest, AskingToSaveOnlyForChangedTasksThatAreNotBlank)
     ASSERT_EQ(fake.questions.size(), 1);
     EXPECT_TRUE(fake.questions[0].startsWith(QStringLiteral("Save changed session now?\r\nFrom : ")));
     EXPECT_FALSE(manager.AskToSave(s)) << "No";
+}
+
+TEST_F(TaskSessionTest, OnlyReadableTaskFilesPass)
+{
+    const QString folder = path(QStringLiteral("folder.elt"));
+    QDir().mkpath(folder);
+    const struct { const char* name; QByteArray bytes; const char* reason; } cases[] = {
+        {"good.elt", "[Export]\r\nTable=T\r\n", ""},
+        {"bom.elt", "\xEF\xBB\xBF[export]\r\n", ""},
+        {"empty.elt", "", "it is empty"},
+        {"blank.elt", " \r\n\r\n\t", "it is empty"},
+        {"binary.elt", QByteArray("[Export]\r\nTable=T") + QByteArray(3, '\0'), "it is not a text file"},
+        {"other.elt", "[Import]\r\nTable=T\r\n", "it has no [Export] section"},
+        {"logon-only.elt", "[SourceDB]\r\nUsername=u\r\n", "it has no [Export] section"},
+    };
+    TLobExportSession s;
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name));
+        writeBytes(file, c.bytes);
+        EXPECT_EQ(s.UnreadableReason(file), QString::fromLatin1(c.reason)) << c.name;
+    }
+    EXPECT_EQ(s.UnreadableReason(folder), QStringLiteral("it is a folder"));
+    EXPECT_EQ(s.UnreadableReason(path(QStringLiteral("missing.elt"))), QStringLiteral("it does not exist"));
 }
