@@ -113,6 +113,8 @@ bool TLobCmdLineProcessor::HasLogonParams() const
 TExitCode TLobCmdLineProcessor::Process()
 {
     TaskFile = ParamValue(QStringLiteral("task"));
+    if (!TaskFile.isEmpty() && !CheckTaskFile())
+        return ecFailed;
     if (!Logon())
         return ecFailed;
     if (!TaskFile.isEmpty())
@@ -121,6 +123,22 @@ TExitCode TLobCmdLineProcessor::Process()
     if (!SqlFile.isEmpty())
         return RunSqlFile();
     return ecSuccess;
+}
+
+bool TLobCmdLineProcessor::CheckTaskFile()
+{
+    if (!QFileInfo::exists(TaskFile)) {
+        Logger->Error(QStringLiteral("task file: ") + TaskFile + QStringLiteral(" not exists."));
+        return false;
+    }
+    // A name that is no task file at all is reported after the logon, by RunTask.
+    if (!SessionFactory || !SessionFactory->IsTaskFile(TaskFile))
+        return true;
+    const QString reason = SessionFactory->CreateBlankSession(TaskFile)->UnreadableReason(TaskFile);
+    if (reason.isEmpty())
+        return true;
+    Logger->Error(QStringLiteral("task file: %1 is no readable task: %2.").arg(TaskFile, reason));
+    return false;
 }
 
 bool TLobCmdLineProcessor::TaskFileHasSection(const QString& Section) const

@@ -130,7 +130,7 @@ QString TLobImporter::ParamName(const QString& Column)
 void TLobImporter::PrepareSQL()
 {
     Query->close();
-    Query->setSql(ImportSession->ImportType != 0 ? BuildUpdateSQL() : BuildInsertSQL());
+    Query->setSql(ImportSession->Updates() ? BuildUpdateSQL() : BuildInsertSQL());
     Query->prepare();
 }
 

@@ -242,7 +242,7 @@ public:
         Connection = AConnection;
         calls << QStringLiteral("InitForConnection");
     }
-    void SetMode(int Mode) override { calls << QStringLiteral("SetMode %1").arg(Mode); }
+    void SetMode(TLogonFormMode Mode) override { calls << QStringLiteral("SetMode %1").arg(static_cast<int>(Mode)); }
     void ShowLogon() override
     {
         calls << QStringLiteral("exec");

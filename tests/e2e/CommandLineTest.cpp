@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -249,4 +252,39 @@ TEST_F(CommandLineTest, BadArgumentsAndAnUnwritableLogFail)
     const VantrelRun unwritable = run({QStringLiteral("database=ORCL"), QStringLiteral("logfile=") + path(QStringLiteral("blocker/run.log"))});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.standardError.contains("Cannot write the log file")) << unwritable.standardError.toStdString();
+}
+
+TEST_F(CommandLineTest, AnUnreadableTaskFileIsReportedBeforeAnyLogon)
+{
+    const QString folder = path(QStringLiteral("folder.elt"));
+    QDir().mkpath(folder);
+    const QString empty = path(QStringLiteral("empty.elt"));
+    writeBytes(empty, "");
+    const QString binary = path(QStringLiteral("binary.ilt"));
+    writeBytes(binary, QByteArray("\x7f" "ELF") + QByteArray(64, '\0'));
+    const QString large = path(QStringLiteral("large.elt"));
+    writeBytes(large, "[Export]\r\n" + QByteArray(5 * 1024 * 1024, ';'));
+    struct Case {
+        QString file;
+        QString reason;
+    };
+    QList<Case> cases = {
+        {folder, QStringLiteral("it is a folder")},
+        {empty, QStringLiteral("it is empty")},
+        {binary, QStringLiteral("it is not a text file")},
+        {large, QStringLiteral("it is larger than 4 MiB (5242890 bytes)")},
+    };
+#ifdef Q_OS_UNIX
+    const QString pipe = path(QStringLiteral("pipe.elt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    cases.append({pipe, QStringLiteral("it is not a regular file")});
+#endif
+    for (const Case& c : cases) {
+        QFile::remove(path(QStringLiteral("logs/run.log")));
+        const VantrelRun r = run({QStringLiteral("task=") + c.file, logArgument()});
+        EXPECT_EQ(r.exitCode, 1) << c.file.toStdString();
+        EXPECT_TRUE(log().contains(QStringLiteral("[error]\ttask file: %1 is no readable task: %2.").arg(c.file, c.reason)))
+            << log().toStdString();
+        EXPECT_FALSE(log().contains(QStringLiteral("logon"))) << log().toStdString();
+    }
 }

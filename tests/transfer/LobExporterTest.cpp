@@ -38,8 +38,8 @@ protected:
         session.Table = QStringLiteral("PHOTOS");
         session.LobField = QStringLiteral("PIC");
         session.UnloadFolder = out;
-        session.NameType = 1;
-        session.ExtType = 1;
+        session.NameType = TExportNaming::Serial;
+        session.ExtType = TExportExtension::Fixed;
         session.Ext = QStringLiteral("dat");
     }
 
@@ -102,9 +102,9 @@ TEST_F(LobExporterTest, NamesAndExtensionsFromColumnsAreCleaned)
     addPhoto(4, QStringLiteral("same"), QStringLiteral("x"), QString(), "old");
     addPhoto(5, QStringLiteral("same"), QStringLiteral("x"), QString(), "new");
     addPhoto(6, QStringLiteral("dots"), QStringLiteral("..x"), QString(), "6");
-    session.NameType = 0;
+    session.NameType = TExportNaming::FromField;
     session.NameField = QStringLiteral("NAME");
-    session.ExtType = 0;
+    session.ExtType = TExportExtension::FromField;
     session.ExtField = QStringLiteral("EXT");
     session.Query = QStringLiteral("select PIC, NAME, EXT from PHOTOS order by ID;");
     const TConvertStatus status = run();
@@ -117,7 +117,7 @@ TEST_F(LobExporterTest, SubFoldersByCount)
 {
     for (int i = 1; i <= 7; ++i)
         addPhoto(i, QString(), QString(), QString(), QByteArray::number(i));
-    session.SubFolderCreateType = 1;
+    session.SubFolderCreateType = TSubFolderRule::ByCount;
     session.SubCount = 3;
     run();
     EXPECT_EQ(files(), (QStringList{"1-3/1.dat", "1-3/2.dat", "1-3/3.dat", "4-6/4.dat", "4-6/5.dat", "4-6/6.dat", "7-9/7.dat"}));
@@ -132,7 +132,7 @@ TEST_F(LobExporterTest, SubFoldersByColumnNestAndStayInsideTheTarget)
     addPhoto(5, QString(), QString(), QStringLiteral("\\abs\\.\\x"), "5");
     addPhoto(6, QString(), QString(), QString(), "6");
     addPhoto(7, QString(), QString(), QStringLiteral("2024\\"), "7");
-    session.SubFolderCreateType = 2;
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
     db.exec(QStringLiteral("update PHOTOS set ALBUM = '' where ID = 6"));
@@ -147,7 +147,7 @@ TEST_F(LobExporterTest, AHugeSubCountMakesOneFolder)
 {
     addPhoto(1, QString(), QString(), QString(), "1");
     addPhoto(2, QString(), QString(), QString(), "2");
-    session.SubFolderCreateType = 1;
+    session.SubFolderCreateType = TSubFolderRule::ByCount;
     session.SubCount = std::numeric_limits<int>::max();
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0);
@@ -158,7 +158,7 @@ TEST_F(LobExporterTest, SubFolderValuesEndingInBlanksOrHoldingLineBreaksWork)
 {
     addPhoto(1, QString(), QString(), QStringLiteral("2024 "), "1");
     addPhoto(2, QString(), QString(), QStringLiteral("a\nb"), "2");
-    session.SubFolderCreateType = 2;
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();
@@ -181,7 +181,7 @@ TEST_F(LobExporterTest, LinksInsideTheTargetNeverLeadOutside)
     addPhoto(3, QString(), QString(), QString(), "3");
     addPhoto(4, QString(), QString(), QString(), "4");
     addPhoto(5, QString(), QString(), QStringLiteral("escape"), "5");
-    session.SubFolderCreateType = 2;
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
     const TConvertStatus status = run();
@@ -201,7 +201,7 @@ TEST_F(LobExporterTest, ATargetThatIsALinkIsUsedAsItsRealFolder)
     ASSERT_TRUE(QFile::link(real, db.folder(QStringLiteral("linked"))));
     session.UnloadFolder = db.folder(QStringLiteral("linked"));
     addPhoto(1, QString(), QString(), QStringLiteral("a"), "1");
-    session.SubFolderCreateType = 2;
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();

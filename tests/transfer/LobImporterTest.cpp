@@ -118,7 +118,7 @@ TEST_F(LobImporterTest, UpdatesRowsByNumericKeys)
     file(QStringLiteral("99.dat"), "no such row");
     importInto(QStringLiteral("DOCS"), QStringLiteral("DATA"), QStringLiteral("ID"));
     session.IncludeNameExt = true;
-    session.ImportType = 1;
+    session.ImportType = TImportMode::Update;
     const TConvertStatus status = run();
     EXPECT_EQ(status.Processed, 3) << "a key without a row counts as processed";
     EXPECT_EQ(status.Errors, 1);
@@ -136,7 +136,7 @@ TEST_F(LobImporterTest, UpdatesRowsByDateKeys)
     file(QStringLiteral("2024-01-15.txt"), "January");
     file(QStringLiteral("2024-02-01.txt"), "February");
     importInto(QStringLiteral("DAILY"), QStringLiteral("REPORT"), QStringLiteral("DAY"));
-    session.ImportType = 1;
+    session.ImportType = TImportMode::Update;
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0) << errors.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("select REPORT from DAILY where DAY = TO_DATE('2024-01-15', 'YYYY-MM-DD')")),
