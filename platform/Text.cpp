@@ -41,3 +41,15 @@ QStringList SplitLines(const QString& text)
         lines << text.mid(start);
     return lines;
 }
+
+QString ArgumentName(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : Trim(argument.left(equals)).toLower();
+}
+
+QString ArgumentValue(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : Trim(argument.mid(equals + 1));
+}

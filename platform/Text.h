@@ -12,3 +12,8 @@ bool StrToBoolDef(const QString& text, bool defaultValue);
 
 // Splits a text into lines at CR LF, LF or CR; a line end at the very end adds no empty line.
 QStringList SplitLines(const QString& text);
+
+// A "name=value" argument: its name, trimmed and lower-cased (empty when there is no "="), and
+// its value after the first "=", trimmed. Every reader of the program's arguments uses these.
+QString ArgumentName(const QString& argument);
+QString ArgumentValue(const QString& argument);
