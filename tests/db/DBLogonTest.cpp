@@ -2,7 +2,7 @@
 
 #include "app/AppEnvironment.h"
 #include "app/Log.h"
-#include "db/DBLogonForm.h"
+#include "db/DBLogonDialog.h"
 #include "db/DBObjectFactory.h"
 #include "db/LogonOption.h"
 #include "db/SSHConnection.h"
@@ -279,24 +279,41 @@ TEST_F(Logon, WithoutADialogTheDialogLogonFails)
 
 namespace {
 
-class RecordingLogonForm : public TDBLogonForm {
+// A logon dialog without a window: ShowLogon runs the test's onShow.
+class RecordingLogonForm : public TDBLogonDialog {
 public:
-    void SetMode(TLogonFormMode Mode) override
+    void SetSSHConnection(TSSHConnection* SSH) override { SSHConnection = SSH; }
+    void SetLogonOption(TDBLogonOption* Option) override { LogonOption = Option; }
+    void SetConnection(dac::Connection* AConnection) override
     {
-        calls << QStringLiteral("SetMode %1").arg(static_cast<int>(Mode));
-        TDBLogonForm::SetMode(Mode);
+        Connection = AConnection;
+        calls << QStringLiteral("InitForConnection");
     }
-    QStringList calls;
+    void SetMode(TLogonFormMode Mode) override { calls << QStringLiteral("SetMode %1").arg(static_cast<int>(Mode)); }
+    void ShowLogon() override
+    {
+        calls << QStringLiteral("exec");
+        if (onShow)
+            onShow(*this);
+    }
+    dac::Connection* GetConnection() const { return Connection; }
+    TSSHConnection* GetSSHConnection() const { return SSHConnection; }
+    TDBLogonOption* GetLogonOption() const { return LogonOption; }
 
-protected:
-    void InitForConnection() override { calls << QStringLiteral("InitForConnection"); }
+    QStringList calls;
+    std::function<void(RecordingLogonForm&)> onShow;
+
+private:
+    dac::Connection* Connection = nullptr;
+    TSSHConnection* SSHConnection = nullptr;
+    TDBLogonOption* LogonOption = nullptr;
 };
 
 class DialogLogon : public Logon {
 protected:
     void SetUp() override
     {
-        TDBObjectFactory::SetLogonFormMaker([this](const QString& type) -> std::unique_ptr<TDBLogonForm> {
+        TDBObjectFactory::SetLogonFormMaker([this](const QString& type) -> std::unique_ptr<TDBLogonDialog> {
             if (type != oracle)
                 return nullptr;
             auto form = std::make_unique<RecordingLogonForm>();
@@ -311,7 +328,6 @@ protected:
         TDBObjectFactory::SetLogonFormMaker(nullptr);
     }
     RecordingLogonForm* form_ = nullptr;
-    FakePrompts prompts;
 };
 
 } // namespace
@@ -323,9 +339,7 @@ TEST_F(DialogLogon, TheDialogConnectsAndTheControllerReportsIt)
     EXPECT_EQ(form_->GetSSHConnection(), logon->GetSSHConnection());
     EXPECT_EQ(form_->GetLogonOption(), logon->GetLogonOption());
 
-    prompts.onExec = [&](QDialog& dialog) {
-        auto& form = static_cast<RecordingLogonForm&>(dialog);
-        form.calls << QStringLiteral("exec");
+    form_->onShow = [&](RecordingLogonForm& form) {
         auto& formOption = static_cast<TOracleDBLogonOption&>(*form.GetLogonOption());
         formOption.Username = QStringLiteral("scott");
         formOption.Password = QStringLiteral("tiger");
@@ -336,7 +350,6 @@ TEST_F(DialogLogon, TheDialogConnectsAndTheControllerReportsIt)
         formOption.ApplyToLogon(*form.GetConnection(), *form.GetSSHConnection());
         form.GetConnection()->open();
         formOption.AddToRecent(formOption.GetDescription(*form.GetConnection()));
-        return int(QDialog::Accepted);
     };
     EXPECT_TRUE(logon->LogonWithDialog());
     EXPECT_EQ(form_->calls, (QStringList{"InitForConnection", "SetMode 1", "exec"}));
@@ -346,7 +359,7 @@ TEST_F(DialogLogon, TheDialogConnectsAndTheControllerReportsIt)
     EXPECT_EQ(recent, QStringList{"scott@dbhost:1521:ORCL"});
 
     logon->Logoff();
-    prompts.onExec = [](QDialog&) { return int(QDialog::Rejected); };
+    form_->onShow = nullptr;
     EXPECT_FALSE(logon->LogonWithDialog()) << "closed without connecting";
 }
 

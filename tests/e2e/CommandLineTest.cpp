@@ -182,6 +182,32 @@ TEST_F(CommandLineTest, ImportUpdatesByDateKey)
     EXPECT_EQ(scalar(QStringLiteral("select REPORT from DAILY where DAY like '2024-03-01%'")), QStringLiteral("first of March"));
 }
 
+TEST_F(CommandLineTest, ImportNamesEveryFileItCannotTake)
+{
+    exec(QStringLiteral("create table NOTES (NAME VARCHAR2(50) primary key, BODY NCLOB)"));
+    const QString in = path(QStringLiteral("notes"));
+    QDir().mkpath(in);
+    writeBytes(in + QStringLiteral("/good.txt"), "caf\xC3\xA9");
+    writeBytes(in + QStringLiteral("/latin.txt"), "caf\xE9"); // Latin-1 text without a byte-order mark
+    // Names in Latin-1, a file and a folder.
+    const QByteArray raw = QFile::encodeName(in);
+    for (const char* name : {"/caf\xE9.txt", "/d\xE9j\xE0/", "/d\xE9j\xE0/inner.txt"})
+        createRawEntry(raw + name);
+    const QString file = task(QStringLiteral("notes.ilt"),
+                              "[Import]\r\nTable=NOTES\r\nLobField=BODY\r\nLoadFolder=" + in.toUtf8() +
+                                  "\r\nIncludeSubFolder=1\r\nNameField=NAME\r\nImportType=0\r\nExt=*.txt\r\nUseMoreOptions=0\r\n");
+    const VantrelRun r = run({QStringLiteral("task=") + file, logArgument()});
+    removeEverythingIn(in);
+    EXPECT_EQ(r.exitCode, 2) << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(NAME || '=' || BODY) from NOTES")), QString::fromUtf8("good=caf\xC3\xA9\r\n"));
+    const QString text = log();
+    for (const QString& named : {QStringLiteral("/latin.txt\" is not valid UTF-8 text"), QStringLiteral("/caf\\xE9.txt\""),
+                                 QStringLiteral("/d\\xE9j\\xE0/inner.txt\"")})
+        EXPECT_TRUE(text.contains(named)) << named.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("] 1 records    Elapsed: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(".  3 rows can not convert."))) << text.toStdString();
+}
+
 TEST_F(CommandLineTest, AMissingTaskFileFails)
 {
     const QString missing = path(QStringLiteral("missing.elt"));

@@ -8,9 +8,7 @@
 #include "transfer/ExportSession.h"
 #include "transfer/ImportSession.h"
 #include "transfer/SessionManager.h"
-#include "transfer/SessionSaver.h"
 #include "transfer/TaskText.h"
-#include "ui_SessionSaveDlg.h"
 
 #include <QDir>
 #include <QFile>
@@ -325,43 +323,6 @@ TEST_F(TaskSessionTest, SavesAndLoadsListATaskFileOnce)
     EXPECT_EQ(store.Get(1), a);
 }
 
-TEST_F(TaskSessionTest, TheSaveWindowCompletesBareNamesInThePerUserFolder)
-{
-    EnsureAppDataDir();
-    FakePrompts fake;
-    TLobExportSession s = sampleExport();
-    fake.onExec = [](QDialog& d) {
-        auto& dlg = static_cast<TSessionSaveDlg&>(d);
-        dlg.ui->edtSessionFile->setText(QStringLiteral("my task"));
-        dlg.ui->BtnSave->click();
-        return dlg.result();
-    };
-    TSessionManager manager;
-    s.SetRecentStore(manager.SavedTasks.get());
-    EXPECT_TRUE(manager.SaveTask(s));
-    const QString expected = GetAppDataDir() + QStringLiteral("my_task.elt");
-    EXPECT_EQ(s.FileName, expected);
-    EXPECT_EQ(IniFile(expected).readString(QStringLiteral("Export"), QStringLiteral("Table")), QStringLiteral("PHOTOS"));
-    EXPECT_EQ(readBytes(expected + QStringLiteral(".bak")), QByteArray("\r\n")) << "the file made by the check";
-    EXPECT_EQ(manager.SavedTasks->Count(), 1);
-}
-
-TEST_F(TaskSessionTest, TheSaveWindowRefusesAnEmptyOrUncreatableName)
-{
-    FakePrompts fake;
-    TSessionSaveDlg dlg;
-    TLobExportSession s;
-    dlg.SetSession(s);
-    dlg.ui->edtSessionFile->setText(QStringLiteral("  "));
-    EXPECT_FALSE(dlg.CheckFile());
-    dlg.ui->edtSessionFile->setText(path(QStringLiteral("missing/x")));
-    EXPECT_FALSE(dlg.CheckFile());
-    ASSERT_EQ(fake.informations.size(), 2);
-    EXPECT_EQ(fake.informations[0], QStringLiteral("Please choose/enter Sessoin file."));
-    EXPECT_TRUE(fake.informations[1].startsWith(QStringLiteral("Can not create Session file \"") + path(QStringLiteral("missing/x.elt")) + QStringLiteral("\": ")));
-    EXPECT_TRUE(fake.informations[1].endsWith(QStringLiteral(", please select another file.")));
-}
-
 TEST_F(TaskSessionTest, AskingToSaveOnlyForChangedTasksThatAreNotBlank)
 {
     FakePrompts fake;
@@ -376,6 +337,14 @@ TEST_F(TaskSessionTest, AskingToSaveOnlyForChangedTasksThatAreNotBlank)
     ASSERT_EQ(fake.questions.size(), 1);
     EXPECT_TRUE(fake.questions[0].startsWith(QStringLiteral("Save changed session now?\r\nFrom : ")));
     EXPECT_FALSE(manager.AskToSave(s)) << "No";
+}
+
+TEST_F(TaskSessionTest, WithoutASaveWindowNothingIsSaved)
+{
+    TSessionManager manager;
+    TLobExportSession s = sampleExport();
+    EXPECT_FALSE(manager.SaveTask(s));
+    EXPECT_TRUE(s.FileName.isEmpty());
 }
 
 TEST_F(TaskSessionTest, OnlyReadableTaskFilesPass)

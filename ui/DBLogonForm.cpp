@@ -1,4 +1,4 @@
-#include "db/DBLogonForm.h"
+#include "ui/DBLogonForm.h"
 
 #include "app/Prompts.h"
 
