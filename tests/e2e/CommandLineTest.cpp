@@ -59,11 +59,11 @@ protected:
         return q.field(0).asString();
     }
 
-    VantrelRun run(const QStringList& arguments)
+    VantrelRun run(const QStringList& arguments, const QString& workingFolder = {})
     {
         QProcessEnvironment env = userEnvironment(home.path());
         env.insert(QString::fromLatin1(dac::kEmbeddedDatabaseVariable), dbFile);
-        return runVantrel(arguments, env);
+        return runVantrel(arguments, env, workingFolder);
     }
 
     QString task(const QString& name, const QByteArray& section)
@@ -287,4 +287,39 @@ TEST_F(CommandLineTest, AnUnreadableTaskFileIsReportedBeforeAnyLogon)
             << log().toStdString();
         EXPECT_FALSE(log().contains(QStringLiteral("logon"))) << log().toStdString();
     }
+}
+
+TEST_F(CommandLineTest, ARelativeTaskPathIsListedAndLoggedInFull)
+{
+    const QString tasks = path(QStringLiteral("tasks"));
+    QDir().mkpath(tasks + QStringLiteral("/sub"));
+    const QString out = path(QStringLiteral("out"));
+    const QByteArray section = exportSection(out, "NameType=1\r\nExtType=1\r\nExt=bin\r\n");
+    const QString full = tasks + QStringLiteral("/st2.elt");
+    writeBytes(full, section + sourceDB);
+
+    const VantrelRun byFullPath = run({QStringLiteral("task=") + full, logArgument()});
+    ASSERT_EQ(byFullPath.exitCode, 0) << log().toStdString();
+    QFile::remove(path(QStringLiteral("logs/run.log")));
+    const VantrelRun relative = run({QStringLiteral("task=st2.elt"), logArgument()}, tasks);
+    EXPECT_EQ(relative.exitCode, 0) << log().toStdString();
+    const VantrelRun upAndDown = run({QStringLiteral("task=../st2.elt"), logArgument()}, tasks + QStringLiteral("/sub"));
+    EXPECT_EQ(upAndDown.exitCode, 0) << log().toStdString();
+
+    const QStringList logLines = log().split(QStringLiteral("\r\n"));
+    ASSERT_FALSE(logLines.isEmpty());
+    EXPECT_TRUE(logLines.first().endsWith(QStringLiteral("] [info]\t") + full)) << log().toStdString();
+    const QByteArray saved = readBytes(home.filePath(QStringLiteral("data/Vantrel/saved_tasks.txt")));
+    EXPECT_EQ(saved.count(full.toUtf8()), 1) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("\nst2.elt") || saved.startsWith("st2.elt") || saved.contains("..")) << saved.toStdString();
+}
+
+TEST_F(CommandLineTest, ArgumentNamesWithBlanksAreAcceptedAndUsed)
+{
+    const QString sql = path(QStringLiteral("script.sql"));
+    writeBytes(sql, "create table T2 (A NUMBER(10));\n");
+    const VantrelRun r = run({QStringLiteral(" sql = ") + sql, QStringLiteral(" username = demo"), QStringLiteral(" database = ORCL "),
+                              QStringLiteral(" LogFile =") + path(QStringLiteral("logs/run.log"))});
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString() << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T2")), QStringLiteral("0"));
 }
