@@ -35,7 +35,10 @@ QString appNameOf(const QString& path)
 
 } // namespace
 
-TApp::TApp() : AppName_(appNameOf(programPath)) {}
+TApp::TApp() : AppName_(appNameOf(programPath))
+{
+    Context_.ReportError = [this](const QString& Headline) { ShowErrorReport(Headline); };
+}
 
 TApp::~TApp()
 {
@@ -47,6 +50,11 @@ TApp* TApp::Instance()
 {
     if (!singleton)
         throw Exception(QStringLiteral("TApp not create."));
+    return singleton;
+}
+
+TApp* TApp::Find()
+{
     return singleton;
 }
 
@@ -101,6 +109,7 @@ int TApp::Run()
         return ecFailed;
     }
     GuiMode = true;
+    Context_.Interactive = true;
     StartLogging();
     RunGui();
     StopLogging();

@@ -17,11 +17,7 @@ TSkelmar::~TSkelmar()
 
 TSkelmar* TSkelmar::Instance()
 {
-    TSkelmar* app = nullptr;
-    try {
-        app = dynamic_cast<TSkelmar*>(TApp::Instance());
-    } catch (const Exception&) {
-    }
+    auto* app = dynamic_cast<TSkelmar*>(TApp::Find());
     if (!app)
         throw Exception(QStringLiteral("TSkelmar not create."));
     return app;

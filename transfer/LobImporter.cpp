@@ -46,7 +46,7 @@ QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameEx
     return FileName;
 }
 
-TLobImporter::TLobImporter(TDBObjectFactory& Factory) : TLobConverter(Factory) {}
+TLobImporter::TLobImporter(TDBObjectFactory& Factory, const TRunContext& Context) : TLobConverter(Factory, Context) {}
 
 TLobImporter::~TLobImporter() = default;
 

@@ -16,7 +16,7 @@ class TLobImportSession;
 // streamed into its parameter.
 class TLobImporter : public TLobConverter {
 public:
-    explicit TLobImporter(TDBObjectFactory& Factory);
+    explicit TLobImporter(TDBObjectFactory& Factory, const TRunContext& Context = TRunContext::Unattended());
     ~TLobImporter() override;
 
     TLobImportSession* ImportSession = nullptr;

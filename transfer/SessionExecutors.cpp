@@ -29,8 +29,9 @@ T& sessionAs(TTaskSession* session, const char* expected)
 
 } // namespace
 
-TSessionExecutor::TSessionExecutor(std::unique_ptr<TIterativeConverter> AConverter, QString LogPrefix, QString ReportText)
-    : Converter(std::move(AConverter)), logPrefix_(std::move(LogPrefix)), reportText_(std::move(ReportText))
+TSessionExecutor::TSessionExecutor(std::unique_ptr<TIterativeConverter> AConverter, const TRunContext& Context,
+                                   QString LogPrefix, QString ReportText)
+    : Converter(std::move(AConverter)), Context(Context), logPrefix_(std::move(LogPrefix)), reportText_(std::move(ReportText))
 {
 }
 
@@ -58,7 +59,7 @@ bool TSessionExecutor::Execute()
         TLog::GetGlobalLogger()->Error(logPrefix_ + message);
         result = false;
     }
-    TExceptionStat::ReportIfAny(reportText_);
+    TExceptionStat::ReportIfAny(reportText_, Context.ReportError);
     return result;
 }
 
@@ -73,7 +74,7 @@ int TSessionExecutor::RecordErrors() const
 }
 
 TLobExportSessionExecutor::TLobExportSessionExecutor(TLobObjectFactory& Factory)
-    : TSessionExecutor(Factory.CreateExporter(), QStringLiteral("In TLobExportSessionExecutor.Execute, "),
+    : TSessionExecutor(Factory.CreateExporter(), Factory.Context, QStringLiteral("In TLobExportSessionExecutor.Execute, "),
                        QStringLiteral("Lob Export Has Exception."))
 {
 }
@@ -84,7 +85,7 @@ void TLobExportSessionExecutor::GiveSessionToConverter()
 }
 
 TLobImportSessionExecutor::TLobImportSessionExecutor(TLobObjectFactory& Factory)
-    : TSessionExecutor(Factory.CreateImporter(), QStringLiteral("In TLobImportSessionExecutor.Execute, "),
+    : TSessionExecutor(Factory.CreateImporter(), Factory.Context, QStringLiteral("In TLobImportSessionExecutor.Execute, "),
                        QStringLiteral("Lob Import Has Exception."))
 {
 }
@@ -107,6 +108,7 @@ std::unique_ptr<TTaskSession> TSkelmarSessionObjectFactory::CreateSession(const 
         session = std::make_unique<TLobImportSession>();
     else
         session = std::make_unique<TLobExportSession>();
+    session->SetRecentStore(LobFactory.Context.RecentTasks);
     session->LoadFromFile(FileName);
     return session;
 }

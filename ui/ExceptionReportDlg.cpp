@@ -30,12 +30,9 @@ QUrl reportUrl()
 
 QString appInfo()
 {
-    try {
-        return TApp::Instance()->GetAppInfo();
-    } catch (const Exception&) {
-        // Start-up failed before the application object was made.
-        return GetPlatformName();
-    }
+    // Start-up may fail before the application object is made.
+    const TApp* app = TApp::Find();
+    return app ? app->GetAppInfo() : GetPlatformName();
 }
 
 void keepPlaceWhenHidden(QWidget* widget)

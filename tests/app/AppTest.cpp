@@ -79,6 +79,7 @@ TEST_F(AppTest, AccessorsRaiseWhenThereIsNoObject)
     EXPECT_EQ(messageOf([] { TDataApp::Instance(); }), QStringLiteral("TDataApp not create."));
     EXPECT_EQ(messageOf([] { TSkelmar::Instance(); }), QStringLiteral("TSkelmar not create."));
     EXPECT_FALSE(TApp::IsGuiMode());
+    EXPECT_EQ(TApp::Find(), nullptr) << "the look-up that does not raise";
 }
 
 TEST_F(AppTest, TheNameIsTheProgramFileWithoutItsFirstExe)
@@ -150,8 +151,9 @@ TEST_F(AppTest, TheWindowRunLogsErrorsToExceptionLogAndExitsWithZero)
     TApp::SetCommandLine(QStringLiteral("vantrel"), {});
     EnsureAppDataDir();
     ScriptedWindowLayer windows;
-    windows.onRun = [](TApp&) {
+    windows.onRun = [](TApp& App) {
         EXPECT_TRUE(TApp::IsGuiMode());
+        EXPECT_TRUE(App.Context().Interactive) << "what the services were made with follows the run";
         TLog::GetGlobalLogger()->Error(QStringLiteral("during the run"));
         EXPECT_TRUE(TExceptionStat::HasErrors());
     };

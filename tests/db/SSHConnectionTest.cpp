@@ -202,9 +202,9 @@ protected:
     }
 
     // A connection to the test sshd that reaches the echo server and may ask about keys.
-    std::unique_ptr<TSSHConnection> makeConnection()
+    std::unique_ptr<TSSHConnection> makeConnection(const TRunContext& context = TRunContext::Unattended())
     {
-        auto connection = std::make_unique<TSSHConnection>();
+        auto connection = std::make_unique<TSSHConnection>(context);
         connection->Host = QStringLiteral("127.0.0.1");
         connection->Port = sshd_->port();
         connection->UserName = TestSshd::userName;
@@ -388,6 +388,19 @@ TEST_F(SSHTunnelTest, CommandLineRunRefusesAnUnknownKeyWithoutAsking)
     EXPECT_FALSE(QFile::exists(keyFile()));
     EXPECT_TRUE(log.GetText().contains(QStringLiteral("[error]"))) << log.GetText().toStdString();
     EXPECT_TRUE(log.GetText().contains(QStringLiteral("is not known yet")));
+}
+
+TEST_F(SSHTunnelTest, AnInteractiveRunAsksAboutAnUnknownKey)
+{
+    TRunContext windowRun;
+    windowRun.Interactive = true;
+    auto connection = makeConnection(windowRun);
+    connection->AskUnknownHostKey.reset(); // decided by the run's context
+
+    connection->OpenTunnel();
+
+    EXPECT_EQ(prompts_.questions, 1);
+    EXPECT_TRUE(connection->IsTunnelOpen());
 }
 
 TEST_F(SSHTunnelTest, CommandLineRunAcceptsAKeyStoredEarlier)

@@ -193,6 +193,24 @@ TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)
     EXPECT_TRUE(outputer.lines[0].contains(QStringLiteral("MISSING"))) << outputer.lines[0].toStdString();
 }
 
+TEST_F(LobExporterTest, TheExecutorSendsItsErrorReportWhereItsContextSays)
+{
+    session.LobField = QStringLiteral("NAME"); // not a LOB column
+    QStringList reports;
+    TRunContext context;
+    context.ReportError = [&](const QString& headline) { reports << headline; };
+    TLobObjectFactory lobs(*db.factory, context);
+    TLobExportSessionExecutor executor(lobs);
+    executor.SetSession(&session);
+    executor.SetOutputer(&outputer);
+    TExceptionStat::Start();
+    EXPECT_FALSE(executor.Execute());
+    const bool errorsLeft = TExceptionStat::HasErrors();
+    TExceptionStat::Stop();
+    EXPECT_EQ(reports, QStringList{"Lob Export Has Exception."});
+    EXPECT_FALSE(errorsLeft) << "the task-error log is cleared after the report";
+}
+
 TEST(ExportNames, CleaningRules)
 {
     EXPECT_EQ(CleanExportFileName(QStringLiteral("a/b:c?d\\e\r\n\"")), QStringLiteral("a_b_c_d_e"));
