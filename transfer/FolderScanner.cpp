@@ -1,22 +1,11 @@
 #include "transfer/FolderScanner.h"
 
 #include "platform/Exception.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-
-namespace {
-
-// The extension of a name from its last ".", dot included; empty when the name has no "."
-// or when its only "." is its first character.
-QString extensionOf(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot) : QString();
-}
-
-} // namespace
 
 void TFolderScanner::Scan()
 {
@@ -28,7 +17,7 @@ void TFolderScanner::Scan()
         throw FileError(QStringLiteral("\"%1\" is not a folder.").arg(shown));
     if (!info.isReadable())
         throw FileError(QStringLiteral("The folder \"%1\" cannot be read.").arg(shown));
-    scanFolder(folder_, extensionOf(mask_));
+    scanFolder(folder_, os::fileExtension(mask_));
 }
 
 void TFolderScanner::scanFolder(const QString& folder, const QString& maskExt)
@@ -37,19 +26,13 @@ void TFolderScanner::scanFolder(const QString& folder, const QString& maskExt)
     // The mask itself selects names case-insensitively; the exact extension test below then
     // keeps only names whose extension has the mask's case.
     const QStringList nameFilters = allFiles ? QStringList() : QStringList{mask_};
-    QDir::Filters kinds = QDir::Files | QDir::Hidden;
-#ifdef Q_OS_WIN
-    // Files marked "system" and shortcut files are files to import too. Elsewhere the system
-    // kind means pipes, sockets, devices and broken links, which are no files to read.
-    kinds |= QDir::System;
-#endif
-    QDirIterator files(folder, nameFilters, kinds);
+    QDirIterator files(folder, nameFilters, os::ordinaryFileFilters());
     while (files.hasNext()) {
         files.next();
         const QString name = files.fileName();
         if (name.contains(QLatin1String("DS_Store")))
             continue;
-        if (allFiles || extensionOf(name) == maskExt)
+        if (allFiles || os::fileExtension(name) == maskExt)
             files_ << folder + name;
     }
 

@@ -6,6 +6,7 @@
 #include "db/DBUtils.h"
 #include "platform/Exception.h"
 #include "platform/dac/Field.h"
+#include "platform/os/PathRules.h"
 #include "transfer/DateFormatParser.h"
 #include "transfer/FolderScanner.h"
 #include "transfer/ImportSession.h"
@@ -29,14 +30,6 @@ bool isDateKeyType(dac::FieldType type)
 }
 
 } // namespace
-
-QString ImportExtensionOf(const QString& FileName)
-{
-    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return {};
-    return FileName.mid(dot + 1);
-}
 
 QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameExt)
 {
@@ -203,7 +196,7 @@ void TLobImporter::ImportFile(const QString& Path)
     const TLobImportSession& s = *ImportSession;
     const QFileInfo info(Path);
     const QString name = info.fileName();
-    const QString fileExt = ImportExtensionOf(name);
+    const QString fileExt = os::fileExtension(name).mid(1); // without its dot
     const bool numericKey = IsNumericFieldType(NameFieldType);
     QString key = ImportKeyOf(name, numericKey, s.IncludeNameExt);
 

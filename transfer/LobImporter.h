@@ -57,6 +57,3 @@ private:
 
 // The key a file name gives (before its first ".", or the whole name), as the import rules say.
 QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameExt);
-// The extension of a file name without its dot; empty when there is none or when the only "."
-// begins the name.
-QString ImportExtensionOf(const QString& FileName);

@@ -3,6 +3,7 @@
 #include "app/DebugHelper.h"
 #include "app/Log.h"
 #include "platform/Exception.h"
+#include "platform/os/PathRules.h"
 #include "transfer/ExportSession.h"
 #include "transfer/ImportSession.h"
 #include "transfer/LobExporter.h"
@@ -11,12 +12,6 @@
 #include "transfer/Outputers.h"
 
 namespace {
-
-QString extensionOf(const QString& FileName)
-{
-    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : FileName.mid(dot);
-}
 
 template <class T>
 T& sessionAs(TTaskSession* session, const char* expected)
@@ -97,14 +92,14 @@ void TLobImportSessionExecutor::GiveSessionToConverter()
 
 bool TSkelmarSessionObjectFactory::IsTaskFile(const QString& FileName)
 {
-    const QString ext = extensionOf(FileName);
+    const QString ext = os::fileExtension(FileName);
     return ext == QLatin1String(".ilt") || ext == QLatin1String(".elt");
 }
 
 std::unique_ptr<TTaskSession> TSkelmarSessionObjectFactory::CreateSession(const QString& FileName)
 {
     std::unique_ptr<TTaskSession> session;
-    if (extensionOf(FileName) == QLatin1String(".ilt"))
+    if (os::fileExtension(FileName) == QLatin1String(".ilt"))
         session = std::make_unique<TLobImportSession>();
     else
         session = std::make_unique<TLobExportSession>();
@@ -115,7 +110,7 @@ std::unique_ptr<TTaskSession> TSkelmarSessionObjectFactory::CreateSession(const 
 
 std::unique_ptr<TSessionExecutor> TSkelmarSessionObjectFactory::CreateExecutor(const QString& FileName)
 {
-    if (extensionOf(FileName) == QLatin1String(".ilt"))
+    if (os::fileExtension(FileName) == QLatin1String(".ilt"))
         return std::make_unique<TLobImportSessionExecutor>(LobFactory);
     return std::make_unique<TLobExportSessionExecutor>(LobFactory);
 }
