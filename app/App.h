@@ -35,6 +35,9 @@ public:
     // main() records them before anything else.
     static void SetCommandLine(const QString& ProgramPath, const QStringList& Arguments);
     static const QStringList& Arguments();
+    // The run mode the arguments choose: a window run without any argument, otherwise the
+    // command-line run. The one test of the mode, before and during the run.
+    static bool IsWindowRun();
 
     // The whole run; the result is the process exit code.
     virtual int Run();

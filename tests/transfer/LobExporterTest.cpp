@@ -1,7 +1,7 @@
 #include "app/DebugHelper.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedOracle.h"
+#include "tests/support/SqliteFixtures.h"
 #include "transfer/ExportSession.h"
 #include "transfer/LobExporter.h"
 #include "transfer/Outputers.h"
