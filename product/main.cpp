@@ -8,7 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/dac/Configuration.h"
 #include "product/Vantrel.h"
-#include "ui/WindowRun.h"
+#include "product/WindowsModule.h"
 
 #include <QCoreApplication>
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     TApp::SetCommandLine(QString::fromLocal8Bit(argv[0]), arguments);
 
     if (TApp::IsWindowRun())
-        return RunWindows(argc, argv, runApplication);
+        return RunWindowsModule(argc, argv, runApplication);
 
     // A command-line run never opens a window, so it needs no display.
     QCoreApplication application(argc, argv);
