@@ -60,7 +60,7 @@ QString CleanSubFolderName(const QString& Value)
     return segments.join(QLatin1Char('/'));
 }
 
-TLobExporter::TLobExporter(TDBObjectFactory& Factory) : TLobConverter(Factory) {}
+TLobExporter::TLobExporter(TDBObjectFactory& Factory, const TRunContext& Context) : TLobConverter(Factory, Context) {}
 
 void TLobExporter::Prepare()
 {

@@ -4,6 +4,7 @@
 #include "app/Prompts.h"
 #include "app/TextFiles.h"
 #include "platform/Text.h"
+#include "platform/os/PathRules.h"
 #include "transfer/TaskSession.h"
 #include "ui_SessionSaveDlg.h"
 
@@ -79,7 +80,7 @@ bool TSessionSaveDlg::CheckFile()
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         name = GetAppDataDir() + name;
     }
-    if (QFileInfo(name).suffix().isEmpty())
+    if (os::fileExtension(name).isEmpty())
         name += QLatin1Char('.') + defaultExt_;
     ui->edtSessionFile->setText(name);
     if (QFileInfo::exists(name))

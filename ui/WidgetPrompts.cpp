@@ -1,7 +1,8 @@
 #include "ui/WidgetPrompts.h"
 
+#include "platform/os/Desktop.h"
+
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -76,10 +77,10 @@ int WidgetPrompts::exec(QDialog& dialog)
 
 void WidgetPrompts::openUrl(const QUrl& url)
 {
-    QDesktopServices::openUrl(url);
+    os::openUrl(url);
 }
 
 void WidgetPrompts::openFile(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    os::openFile(path);
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 // Records what the program would have shown and answers from queues set by the test.
 // Installed for its own lifetime.
@@ -27,6 +28,8 @@ public:
     {
         questions << text;
         if (answers.empty()) {
+            if (standingAnswer)
+                return *standingAnswer;
             unexpected(text);
             return withCancel ? Cancel : No;
         }
@@ -38,13 +41,20 @@ public:
     QString saveFileName(const QString& caption, const QString&, const QString&) override { return nextFileName(caption); }
     QString folderName(const QString& caption, const QString&) override { return nextFileName(caption); }
     bool chooseFont(QFont&) override { unexpected(QStringLiteral("font dialog")); return false; }
-    // The dialog is not shown: onExec (when set) looks at it or works it and gives the result.
+    // The dialog is not shown: onExec (when set) looks at it or works it and gives the result;
+    // onDialog works it through its own buttons, and the result is the dialog's (Rejected
+    // unless a button accepted it).
     int exec(QDialog& dialog) override
     {
         ++execCount;
-        if (!onExec)
+        if (onExec)
+            return onExec(dialog);
+        dialog.setResult(QDialog::Rejected);
+        if (onDialog)
+            onDialog(dialog);
+        else
             unexpected(dialog.windowTitle());
-        return onExec ? onExec(dialog) : QDialog::Rejected;
+        return dialog.result();
     }
     void openUrl(const QUrl& url) override { openedUrls << url; }
     void openFile(const QString& path) override { openedFiles << path; }
@@ -52,8 +62,11 @@ public:
     QStringList informations, warnings, errors, questions, openedFiles;
     QList<QUrl> openedUrls;
     std::deque<Answer> answers;
+    // The answer to every question once answers is used up; unset: No (or Cancel).
+    std::optional<Answer> standingAnswer;
     std::deque<QString> fileNames;
     std::function<int(QDialog&)> onExec;
+    std::function<void(QDialog&)> onDialog;
     int execCount = 0;
 
 private:

@@ -1,7 +1,7 @@
 #include "app/DebugHelper.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedOracle.h"
+#include "tests/support/SqliteFixtures.h"
 #include "transfer/ExportSession.h"
 #include "transfer/LobExporter.h"
 #include "transfer/Outputers.h"
@@ -262,6 +262,24 @@ TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)
     EXPECT_FALSE(executor.Execute());
     ASSERT_EQ(outputer.lines.size(), 1);
     EXPECT_TRUE(outputer.lines[0].contains(QStringLiteral("MISSING"))) << outputer.lines[0].toStdString();
+}
+
+TEST_F(LobExporterTest, TheExecutorSendsItsErrorReportWhereItsContextSays)
+{
+    session.LobField = QStringLiteral("NAME"); // not a LOB column
+    QStringList reports;
+    TRunContext context;
+    context.ReportError = [&](const QString& headline) { reports << headline; };
+    TLobObjectFactory lobs(*db.factory, context);
+    TLobExportSessionExecutor executor(lobs);
+    executor.SetSession(&session);
+    executor.SetOutputer(&outputer);
+    TExceptionStat::Start();
+    EXPECT_FALSE(executor.Execute());
+    const bool errorsLeft = TExceptionStat::HasErrors();
+    TExceptionStat::Stop();
+    EXPECT_EQ(reports, QStringList{"Lob Export Has Exception."});
+    EXPECT_FALSE(errorsLeft) << "the task-error log is cleared after the report";
 }
 
 TEST(ExportNames, CleaningRules)

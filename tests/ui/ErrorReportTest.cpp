@@ -9,6 +9,7 @@
 #include "ui/Screenshot.h"
 #include "ui/WidgetWindowLayer.h"
 #include "platform/Exception.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestPaths.h"
 
@@ -27,34 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers every prompt without a window and records what was asked.
-class FakePrompts : public Prompts {
-public:
-    void information(const QString& text) override { informations << text; }
-    void warning(const QString& text) override { warnings << text; }
-    void error(const QString& text) override { errors << text; }
-    Answer question(const QString&, bool) override { return No; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString folderName(const QString&, const QString&) override { return {}; }
-    bool chooseFont(QFont&) override { return false; }
-    int exec(QDialog& dialog) override
-    {
-        ++execCount;
-        dialog.setResult(QDialog::Rejected);
-        if (onExec)
-            onExec(dialog);
-        return dialog.result();
-    }
-    void openUrl(const QUrl& url) override { openedUrls << url; }
-    void openFile(const QString& path) override { openedFiles << path; }
-
-    std::function<void(QDialog&)> onExec;
-    int execCount = 0;
-    QStringList informations, warnings, errors, openedFiles;
-    QList<QUrl> openedUrls;
-};
 
 template <class T>
 T* child(QObject& dialog, const char* name)
@@ -171,7 +144,7 @@ TEST_F(ErrorReportTest, HeadlineRulesChangeOnlyTheShownText)
         TExceptionReportDlg dialog;
         QString shown;
         bool linkShown = false;
-        fake.onExec = [&](QDialog& d) {
+        fake.onDialog = [&](QDialog& d) {
             shown = child<QPlainTextEdit>(d, "memMessage")->toPlainText();
             linkShown = !child<QLabel>(d, "LblLink")->isHidden();
         };
@@ -188,7 +161,7 @@ TEST_F(ErrorReportTest, HeadlineRulesChangeOnlyTheShownText)
 TEST_F(ErrorReportTest, TheDriverLinkOpensItsPage)
 {
     TExceptionReportDlg dialog;
-    fake.onExec = [](QDialog& d) { clickWidget(child<QLabel>(d, "LblLink")); };
+    fake.onDialog = [](QDialog& d) { clickWidget(child<QLabel>(d, "LblLink")); };
     dialog.SetMessage(QStringLiteral("Cannot load client library libmongoc-1.0.so"));
     dialog.ShowReport();
     ASSERT_EQ(fake.openedUrls.size(), 1);
@@ -199,7 +172,7 @@ TEST_F(ErrorReportTest, TheDriverLinkOpensItsPage)
 TEST_F(ErrorReportTest, PostsTheFieldsUrlEncodedWithPlusAndLineBreaksEscaped)
 {
     TExceptionReportDlg dialog;
-    fake.onExec = [](QDialog& d) {
+    fake.onDialog = [](QDialog& d) {
         child<QCheckBox>(d, "ChkLog")->setChecked(false);
         clickOk(d);
     };
@@ -231,7 +204,7 @@ TEST_F(ErrorReportTest, PostsMultipartWithTheScreenshotByteForByte)
     ASSERT_FALSE(logBefore.isEmpty());
 
     TExceptionReportDlg dialog;
-    fake.onExec = [](QDialog& d) {
+    fake.onDialog = [](QDialog& d) {
         clickWidget(child<QLabel>(d, "ImgScreenshot"));
         clickOk(d);
     };
@@ -273,7 +246,7 @@ TEST_F(ErrorReportTest, UncheckedScreenshotPostsUrlEncodedWithoutIt)
     makeJpeg(picture, QSize(32, 16));
     TExceptionReportDlg dialog;
     bool pictureHidden = false;
-    fake.onExec = [&](QDialog& d) {
+    fake.onDialog = [&](QDialog& d) {
         child<QCheckBox>(d, "ChkScreenshot")->setChecked(false);
         pictureHidden = child<QLabel>(d, "ImgScreenshot")->isHidden();
         clickOk(d);
@@ -298,13 +271,13 @@ TEST_F(ErrorReportTest, IncludedLogIsClearedWhetherThePostSucceedsOrFails)
     };
     for (const Case c : {Case{200, true}, Case{500, false}}) {
         SCOPED_TRACE(c.status);
-        fake = FakePrompts();
+        FakePrompts fake; // a fresh one for each case
         server.setStatus(c.status);
         const qsizetype before = server.requests().size();
         TLog::GetGlobalLogger()->Error(QStringLiteral("Cannot open file \"a.txt\""));
         const QString logBefore = TDebugHelper::GetLog();
         QString logShown;
-        fake.onExec = [&](QDialog& d) {
+        fake.onDialog = [&](QDialog& d) {
             logShown = child<QPlainTextEdit>(d, "MemLog")->toPlainText();
             clickOk(d);
         };
@@ -332,7 +305,7 @@ TEST_F(ErrorReportTest, UncheckedLogPostsAnEmptyLogAndKeepsTheDebugLog)
     TLog::GetGlobalLogger()->Error(QStringLiteral("Disk full"));
     const QString logBefore = TDebugHelper::GetLog();
     bool logHidden = false;
-    fake.onExec = [&](QDialog& d) {
+    fake.onDialog = [&](QDialog& d) {
         child<QCheckBox>(d, "ChkLog")->setChecked(false);
         logHidden = child<QPlainTextEdit>(d, "MemLog")->isHidden();
         clickOk(d);
@@ -356,7 +329,7 @@ TEST_F(ErrorReportTest, UnreachableServerIsAFailedPost)
         closed = gone.url(QStringLiteral("/report_exception.php"));
     }
     WriteAppSetting(QStringLiteral("ReportUrl"), closed.toString());
-    fake.onExec = clickOk;
+    fake.onDialog = clickOk;
 
     ShowExceptionReport(QStringLiteral("Boom"));
 
@@ -368,7 +341,7 @@ TEST_F(ErrorReportTest, UnreachableServerIsAFailedPost)
 TEST_F(ErrorReportTest, TheNotifyLinkSendsOnceAndCloses)
 {
     TExceptionReportDlg dialog;
-    fake.onExec = [](QDialog& d) {
+    fake.onDialog = [](QDialog& d) {
         QLabel* notify = child<QLabel>(d, "LblNotify");
         clickWidget(notify);
         clickWidget(notify);
@@ -383,7 +356,7 @@ TEST_F(ErrorReportTest, TheNotifyLinkSendsOnceAndCloses)
 
 TEST_F(ErrorReportTest, CloseSendsNothing)
 {
-    fake.onExec = [](QDialog& d) { child<QPushButton>(d, "CancelBtn")->click(); };
+    fake.onDialog = [](QDialog& d) { child<QPushButton>(d, "CancelBtn")->click(); };
     ShowExceptionReport(QStringLiteral("Boom"));
     EXPECT_EQ(fake.execCount, 1);
     EXPECT_TRUE(server.requests().isEmpty());
@@ -395,7 +368,7 @@ TEST_F(ErrorReportTest, WithoutAWindowTheReportHasNoScreenshotAndTheOldOneIsGone
     writeBytes(screenshotPath(), "an old picture");
     QString pictureText;
     bool screenshotChecked = true;
-    fake.onExec = [&](QDialog& d) {
+    fake.onDialog = [&](QDialog& d) {
         pictureText = child<QLabel>(d, "ImgScreenshot")->text();
         screenshotChecked = child<QCheckBox>(d, "ChkScreenshot")->isChecked();
         clickOk(d);
@@ -417,7 +390,7 @@ TEST_F(ErrorReportTest, ReportOfAShownWindowPostsItsFreshScreenshot)
     QMainWindow window;
     window.resize(240, 160);
     window.show();
-    fake.onExec = clickOk;
+    fake.onDialog = clickOk;
 
     ShowExceptionReport(QStringLiteral("Boom"));
 
@@ -466,7 +439,7 @@ TEST_F(ErrorReportTest, HandleExceptionLogsReportsOnceAndClearsTheTaskErrorLog)
 {
     WindowRunApp app;
     QStringList shown;
-    fake.onExec = [&](QDialog& d) {
+    fake.onDialog = [&](QDialog& d) {
         shown << child<QPlainTextEdit>(d, "memMessage")->toPlainText();
         child<QPushButton>(d, "CancelBtn")->click();
     };
