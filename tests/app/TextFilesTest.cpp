@@ -45,8 +45,8 @@ public:
     QString saveFileName(const QString& caption, const QString&, const QString&) override { unexpected(caption); return {}; }
     QString folderName(const QString& caption, const QString&) override { unexpected(caption); return {}; }
     bool chooseFont(QFont&) override { unexpected(QStringLiteral("font")); return false; }
-    void openUrl(const QUrl& url) override { unexpected(url.toString()); }
-    void openFile(const QString& path) override { unexpected(path); }
+    bool openUrl(const QUrl& url) override { unexpected(url.toString()); return false; }
+    bool openFile(const QString& path) override { unexpected(path); return false; }
 
 private:
     static void unexpected(const QString& what) { ADD_FAILURE() << "unexpected prompt: " << what.toStdString(); }
