@@ -18,12 +18,13 @@ bool ImageBox::loadFromDevice(QIODevice& device)
 {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format(); // known only before the read
     QImage decoded = reader.read();
     if (decoded.isNull()) {
         clear();
         return false;
     }
-    format_ = reader.format();
+    format_ = format;
     image_ = std::move(decoded);
     changed();
     return true;

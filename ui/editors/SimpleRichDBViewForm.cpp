@@ -52,6 +52,7 @@ void TSimpleRichDBViewForm::Reload()
                      true);
         }
     }
+    ui->TheRichMemo->moveCursor(QTextCursor::Start);
     ui->TheRichMemo->document()->setModified(false);
     ui->TheRichMemo->setReadOnly(!editable || f.readOnly() || DataLink->readOnly());
     loading_ = false;
