@@ -9,6 +9,7 @@
 #include "platform/dac/Field.h"
 #include "platform/dac/FieldDataLink.h"
 
+#include <QFileDevice>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -122,14 +123,27 @@ void TDBViewForm::SaveToFile()
     reportSaved(name);
 }
 
-void TDBViewForm::LoadFromFile()
+bool TDBViewForm::loadFieldFromChosenFile()
 {
     dac::Field& f = field();
     const QString name = chooseOpenFile(GetFileFilter());
     if (name.isEmpty())
-        return;
+        return false;
     DataLink->edit();
     f.loadFromFile(name);
+    return true;
+}
+
+void TDBViewForm::LoadFromFile()
+{
+    loadFieldFromChosenFile();
+}
+
+void TDBViewForm::openOrRaise(QFileDevice& file, QIODevice::OpenMode mode)
+{
+    if (!file.open(mode))
+        throw FileError(QStringLiteral("Cannot open file \"") + file.fileName() + QStringLiteral("\": ") +
+                        file.errorString());
 }
 
 void ApplyIfModified(TDBViewForm* view)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 class QAction;
+class QFileDevice;
 class QLabel;
 class QPushButton;
 
@@ -59,6 +61,11 @@ protected:
     void reportSaved(const QString& fileName);
     // A note for a value over kMaxViewValueBytes; true when it is over.
     bool noteTooLarge(const dac::Field& field);
+    // The base load: the record into edit mode, the chosen file's bytes into the field.
+    // False when the dialog was cancelled.
+    bool loadFieldFromChosenFile();
+    // Opens the file or raises FileError naming it.
+    static void openOrRaise(QFileDevice& file, QIODevice::OpenMode mode);
 
 private:
     QWidget* noteBar_;

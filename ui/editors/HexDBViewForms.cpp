@@ -118,7 +118,8 @@ void TAlterBinaryHexDBViewForm::SaveToFile()
     bytes.open(QIODevice::ReadWrite);
     ByteVariantToStream(fieldByteVariant(f), bytes);
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data()) != bytes.size() || !file.commit())
+    openOrRaise(file, QIODevice::WriteOnly);
+    if (file.write(bytes.data()) != bytes.size() || !file.commit())
         throw FileError(QStringLiteral("Cannot write file \"") + name + QStringLiteral("\": ") + file.errorString());
     reportSaved(name);
 }
@@ -130,8 +131,7 @@ void TAlterBinaryHexDBViewForm::LoadFromFile()
     if (name.isEmpty())
         return;
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file \"") + name + QStringLiteral("\": ") + file.errorString());
+    openOrRaise(file, QIODevice::ReadOnly);
     // The column holds at most its size: refuse a larger file before the record is touched.
     if (f.size() > 0 && file.size() > f.size()) {
         prompts().message(Prompts::Kind::Error, windowTitle(),

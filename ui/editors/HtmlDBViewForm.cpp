@@ -58,12 +58,8 @@ void THtmlDBViewForm::ShowField(dac::FieldDataLink* link)
 
 void THtmlDBViewForm::LoadFromFile()
 {
-    field();
-    const QString name = chooseOpenFile(GetFileFilter());
-    if (name.isEmpty())
+    if (!loadFieldFromChosenFile())
         return;
-    DataLink->edit();
-    field().loadFromFile(name);
     Render();
     Modified = true;
 }

@@ -133,8 +133,7 @@ void TMemoDBViewForm::SaveFieldTextToFile()
     f.saveToStream(raw);
     raw.seek(0);
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Cannot create file \"") + name + QStringLiteral("\": ") + file.errorString());
+    openOrRaise(file, QIODevice::WriteOnly);
     copyWithCrLfLines(raw, file);
     if (!file.commit())
         throw FileError(QStringLiteral("Cannot write file \"") + name + QStringLiteral("\": ") + file.errorString());

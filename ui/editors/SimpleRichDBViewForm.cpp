@@ -67,12 +67,8 @@ void TSimpleRichDBViewForm::ShowField(dac::FieldDataLink* link)
 
 void TSimpleRichDBViewForm::LoadFromFile()
 {
-    field();
-    const QString name = chooseOpenFile(GetFileFilter());
-    if (name.isEmpty())
+    if (!loadFieldFromChosenFile())
         return;
-    DataLink->edit();
-    field().loadFromFile(name);
     Reload();
     Modified = true;
 }

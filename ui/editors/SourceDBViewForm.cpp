@@ -64,12 +64,8 @@ void TSourceDBViewForm::ShowField(dac::FieldDataLink* link)
 
 void TSourceDBViewForm::LoadFromFile()
 {
-    field();
-    const QString name = chooseOpenFile(GetFileFilter());
-    if (name.isEmpty())
+    if (!loadFieldFromChosenFile())
         return;
-    DataLink->edit();
-    field().loadFromFile(name);
     Reload();
     Modified = true;
 }
@@ -82,12 +78,23 @@ void TSourceDBViewForm::ApplyChanges()
     field().setString(editor_->text());
 }
 
+namespace {
+
+// Lays out a view's form and returns its source editor.
+template <class Ui>
+QsciScintilla* setUpForm(QWidget* body, QsciScintilla* Ui::*editor)
+{
+    Ui ui;
+    ui.setupUi(body);
+    return ui.*editor;
+}
+
+} // namespace
+
 TXmlDBViewForm::TXmlDBViewForm(QWidget* parent)
     : TSourceDBViewForm(parent)
 {
-    Ui::XmlDBViewForm ui;
-    ui.setupUi(body());
-    setEditor(ui.XmlSynEdit);
+    setEditor(setUpForm(body(), &Ui::XmlDBViewForm::XmlSynEdit));
 }
 
 QString TXmlDBViewForm::GetFileFilter() const
@@ -98,9 +105,7 @@ QString TXmlDBViewForm::GetFileFilter() const
 TJsonDBViewForm::TJsonDBViewForm(QWidget* parent)
     : TSourceDBViewForm(parent)
 {
-    Ui::JsonDBViewForm ui;
-    ui.setupUi(body());
-    setEditor(ui.JsonSynEdit);
+    setEditor(setUpForm(body(), &Ui::JsonDBViewForm::JsonSynEdit));
 }
 
 QString TJsonDBViewForm::GetFileFilter() const

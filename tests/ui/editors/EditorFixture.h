@@ -1,39 +1,25 @@
 #pragma once
 
-#include "platform/dac/Connection.h"
-#include "platform/dac/DataSet.h"
 #include "platform/dac/DataSource.h"
-#include "platform/dac/Field.h"
-#include "platform/dac/Script.h"
+#include "tests/platform/dac/SqliteTestDatabase.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/UserFolder.h"
 #include "ui/editors/DBViewFormSelector.h"
 #include "ui/editors/FieldEditForm.h"
 #include "ui/editors/FieldEditor.h"
 
-#include <QFile>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QVariant>
-#include <gtest/gtest.h>
 #include <optional>
 
 // A real SQLite table of values of every kind, a data set over it bound to a data source,
 // a temporary per-user folder and prompts that tests answer.
 //
 // DOCS: ID, BODY CLOB (refuses any text holding "FAIL"), PIC BLOB, RAWV RAW(8), NAME VARCHAR2(40).
-class EditorFixture : public ::testing::Test {
+class EditorFixture : public SqliteTestDatabase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("editor.db"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-        connection.setProviderName(QStringLiteral("SQLite"));
-        connection.setDatabase(path);
-        connection.open();
+        SqliteTestDatabase::SetUp();
         run(QStringLiteral("create table DOCS (ID NUMBER(10) primary key,"
                            " BODY CLOB check (BODY is null or BODY not like '%FAIL%'),"
                            " PIC BLOB, RAWV RAW(8), NAME VARCHAR2(40))"));
@@ -43,13 +29,6 @@ protected:
     {
         source.setDataSet(nullptr);
         data.close();
-    }
-
-    void run(const QString& sql)
-    {
-        dac::Script script(&connection);
-        script.setSql(sql);
-        script.execute();
     }
 
     struct Row {
@@ -140,11 +119,8 @@ protected:
 
     static QByteArray png(int width = 6, int height = 4);
 
-    QTemporaryDir dir;
     TemporaryUserFolder userFolder;
     FakePrompts prompts;
-    QString path;
-    dac::Connection connection;
     dac::DataSet data{&connection};
     dac::DataSource source;
 };
