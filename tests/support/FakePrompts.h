@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
-#include <optional>
+#include <gtest/gtest.h>
 
 // Records what the program would have shown and answers from queues set by the test.
 // Installed for its own lifetime.
@@ -16,18 +16,26 @@ public:
     FakePrompts() { setPrompts(this); }
     ~FakePrompts() override { setPrompts(nullptr); }
 
-    void information(const QString& text) override { informations << text; }
-    void warning(const QString& text) override { warnings << text; }
-    void error(const QString& text) override { errors << text; }
+    // When set, every message, question or file dialog that the test has not prepared an
+    // answer for fails the test (a dialog needs onExec, a question an answer, a file dialog
+    // a file name, a font dialog a font).
+    bool strict = false;
+
+    void information(const QString& text) override { unexpected(text); informations << text; }
+    void warning(const QString& text) override { unexpected(text); warnings << text; }
+    void error(const QString& text) override { unexpected(text); errors << text; }
     Answer question(const QString& text, bool withCancel) override
     {
         questions << text;
-        if (answers.empty())
+        if (answers.empty()) {
+            unexpected(text);
             return withCancel ? Cancel : No;
+        }
         const Answer a = answers.front();
         answers.pop_front();
         return a;
     }
+    // Captioned messages and questions are recorded with their captions, then as above.
     void message(Kind kind, const QString& caption, const QString& text) override
     {
         captions << caption;
@@ -44,22 +52,24 @@ public:
         const Answer a = question(text, false);
         return a == Yes || a == Ok;
     }
-    QString openFileName(const QString&, const QString&, const QString& filter) override
+    QString openFileName(const QString& caption, const QString&, const QString& filter) override
     {
         filters << filter;
-        return nextFileName();
+        return nextFileName(caption);
     }
-    QString saveFileName(const QString&, const QString&, const QString& filter) override
+    QString saveFileName(const QString& caption, const QString&, const QString& filter) override
     {
         filters << filter;
-        return nextFileName();
+        return nextFileName(caption);
     }
-    QString folderName(const QString&, const QString&) override { return nextFileName(); }
+    QString folderName(const QString& caption, const QString&) override { return nextFileName(caption); }
     // Answers with the next font of fonts (cancelled when there is none).
     bool chooseFont(QFont& font) override
     {
-        if (fonts.empty())
+        if (fonts.empty()) {
+            unexpected(QStringLiteral("font dialog"));
             return false;
+        }
         font = fonts.front();
         fonts.pop_front();
         return true;
@@ -68,6 +78,8 @@ public:
     int exec(QDialog& dialog) override
     {
         ++execCount;
+        if (!onExec)
+            unexpected(dialog.windowTitle());
         return onExec ? onExec(dialog) : QDialog::Rejected;
     }
     bool openUrl(const QUrl& url) override
@@ -90,10 +102,17 @@ public:
     int execCount = 0;
 
 private:
-    QString nextFileName()
+    void unexpected(const QString& what) const
     {
-        if (fileNames.empty())
+        if (strict)
+            ADD_FAILURE() << "unexpected prompt: " << what.toStdString();
+    }
+    QString nextFileName(const QString& caption)
+    {
+        if (fileNames.empty()) {
+            unexpected(caption);
             return {};
+        }
         QString name = fileNames.front();
         fileNames.pop_front();
         return name;

@@ -1,6 +1,6 @@
 // Saves a picture of each window it can reach, shown on the sample database, for people to
 // look at. Usage: vantrel-shots OUTPUT_FOLDER (the database is the one VANTREL_EMBEDDED_DB names).
-#include "app/Prompts.h"
+#include "ui/WidgetPrompts.h"
 #include "platform/Exception.h"
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
