@@ -58,7 +58,6 @@ public:
     QList<Entry> Views;
     dac::FieldDataLink* DataLink = nullptr;
 
-protected:
     // index when it has a view, else the default view, else the first tab with a view.
     int usableIndex(int index) const;
 };

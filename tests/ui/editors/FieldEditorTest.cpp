@@ -3,6 +3,7 @@
 #include "platform/dac/FieldDataLink.h"
 #include "platform/widgets/DataAwareMemo.h"
 #include "platform/widgets/TextSearch.h"
+#include "ui/editors/HexDBViewForms.h"
 #include "ui/editors/MemoDBViewForm.h"
 #include "ui/editors/SourceDBViewForm.h"
 #include "ui_CommonFieldEditForm.h"
@@ -267,6 +268,38 @@ TEST_F(FieldEditor, SearchCommandsFollowTheCurrentView)
         EXPECT_FALSE(ui->mniSearchFind->isEnabled());
         EXPECT_FALSE(ui->btnSearchFindNext->isEnabled());
     });
+}
+
+} // namespace
+
+namespace {
+
+// Two tabs, the first of which cannot be made.
+class BrokenFirstSelector : public TDBViewFormSelector {
+public:
+    int DefaultViewIndex() const override { return 0; }
+    void CreateViews() override
+    {
+        AddView(0, [](QWidget*) -> TDBViewForm* { throw Exception(QStringLiteral("cannot make this view")); });
+        AddView(5, [](QWidget* parent) { return new TAlterBlobHexDBViewForm(parent); });
+    }
+    void SelectView() override { ActivateTab(usableIndex(0)); }
+};
+
+TEST(ViewSelector, ATabWhoseViewCannotBeMadeIsHiddenAndNeverChosen)
+{
+    QTabWidget tabs;
+    BrokenFirstSelector selector;
+    selector.PageControl = &tabs;
+    selector.CreateViews();
+    ASSERT_EQ(selector.Views.size(), 2);
+    EXPECT_TRUE(selector.Views[0].caption.isEmpty());
+    EXPECT_EQ(selector.Views[0].view, nullptr);
+    EXPECT_FALSE(tabs.isTabVisible(0));
+    EXPECT_EQ(selector.Views[1].caption, QStringLiteral("Hex"));
+    selector.SelectView();
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    EXPECT_EQ(selector.IndexOfViewClass<TAlterBlobHexDBViewForm>(), 1);
 }
 
 } // namespace
