@@ -128,8 +128,7 @@ void TMemoDBViewForm::SaveFieldTextToFile()
         return;
     // The value passes through a line-end converter on its way to the file, chunk by chunk.
     QTemporaryFile raw;
-    if (!raw.open())
-        throw FileError(QStringLiteral("Cannot create a temporary file: ") + raw.errorString());
+    openOrRaise(raw, QIODevice::ReadWrite);
     f.saveToStream(raw);
     raw.seek(0);
     QSaveFile file(name);
@@ -147,8 +146,7 @@ void TMemoDBViewForm::LoadFieldTextFromFile()
     if (name.isEmpty())
         return;
     QTemporaryFile converted;
-    if (!converted.open())
-        throw FileError(QStringLiteral("Cannot create a temporary file: ") + converted.errorString());
+    openOrRaise(converted, QIODevice::ReadWrite);
     try {
         readTextFileAsCrLfUtf8(name, converted);
     } catch (const FileError&) {
