@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/dac/Field.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QStringDecoder>
 
@@ -11,6 +12,7 @@ DataAwareMemo::DataAwareMemo(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabStopDistance(QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')) * 8);
     link_.onActiveChange = [this] { load(); };
     link_.onDataChange = [this] {
         if (!writing_)
@@ -144,6 +146,14 @@ bool DataAwareMemo::beginEdit()
         emit editFailed(exceptionMessage(e));
     }
     return false;
+}
+
+void DataAwareMemo::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    // Tabs stop every eight characters of the font, as in a text editor.
+    if (event->type() == QEvent::FontChange)
+        setTabStopDistance(QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')) * 8);
 }
 
 void DataAwareMemo::keyPressEvent(QKeyEvent* event)

@@ -63,6 +63,7 @@ signals:
     void editFailed(const QString& message);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
