@@ -77,7 +77,7 @@ bool TDBLogon::LogonWithDialog()
     if (!LogonForm)
         return false;
     LogonForm->SetConnection(Connection.get());
-    LogonForm->SetMode(1);
+    LogonForm->SetMode(TLogonFormMode::Logon);
     LogonForm->ShowLogon();
     const bool connected = Connection->isConnected();
     LogonOption->AfterLogon(*Connection);

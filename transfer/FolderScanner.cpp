@@ -1,11 +1,12 @@
 #include "transfer/FolderScanner.h"
 
 #include "platform/Exception.h"
+#include "platform/os/FolderListing.h"
 #include "platform/os/PathRules.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
+#include <vector>
 
 void TFolderScanner::Scan()
 {
@@ -17,33 +18,33 @@ void TFolderScanner::Scan()
         throw FileError(QStringLiteral("\"%1\" is not a folder.").arg(shown));
     if (!info.isReadable())
         throw FileError(QStringLiteral("The folder \"%1\" cannot be read.").arg(shown));
-    scanFolder(folder_, os::fileExtension(mask_));
+    scanFolder(os::folderPath(folder_), os::fileExtension(mask_));
 }
 
-void TFolderScanner::scanFolder(const QString& folder, const QString& maskExt)
+void TFolderScanner::add(const QString& path, bool exactPath)
+{
+    if (!exactPath)
+        problems_.insert(int(files_.size()),
+                         QStringLiteral("The path \"%1\" is not valid UTF-8 text (the bytes shown as \\xNN are not); the "
+                                        "file cannot be read by it and is not imported.")
+                             .arg(QDir::toNativeSeparators(path)));
+    files_ << path;
+}
+
+void TFolderScanner::scanFolder(const os::FolderPath& folder, const QString& maskExt)
 {
     const bool allFiles = maskExt == QLatin1String(".*");
-    // The mask itself selects names case-insensitively; the exact extension test below then
-    // keeps only names whose extension has the mask's case.
-    const QStringList nameFilters = allFiles ? QStringList() : QStringList{mask_};
-    QDirIterator files(folder, nameFilters, os::ordinaryFileFilters());
-    while (files.hasNext()) {
-        files.next();
-        const QString name = files.fileName();
-        if (name.contains(QLatin1String("DS_Store")))
-            continue;
-        if (allFiles || os::fileExtension(name) == maskExt)
-            files_ << folder + name;
-    }
-
-    if (!recursive_)
-        return;
-    QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    while (folders.hasNext()) {
-        folders.next();
-        const QFileInfo sub = folders.fileInfo();
-        if (sub.isSymLink() || sub.isJunction() || !sub.isDir())
-            continue;
-        scanFolder(folder + sub.fileName() + QLatin1Char('/'), maskExt);
-    }
+    // A folder's own files come before those of its sub-folders.
+    std::vector<os::FolderPath> subFolders;
+    os::listFolder(folder, [&](const os::FolderEntry& entry) {
+        if (entry.isFolder) {
+            if (recursive_)
+                subFolders.push_back(entry.path);
+        } else if (!entry.name.contains(QLatin1String("DS_Store"))
+                   && (allFiles || os::fileExtension(entry.name) == maskExt)) {
+            add(folder.text + entry.name, folder.exact && entry.exactName);
+        }
+    });
+    for (const os::FolderPath& sub : subFolders)
+        scanFolder(sub, maskExt);
 }

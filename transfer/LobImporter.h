@@ -55,5 +55,7 @@ private:
     QHash<QString, QString> paramNames_;
 };
 
+// The scanner's mask for the task's extension: "*." and the extension, or "*.*" for every file.
+QString ImportMaskOf(const QString& Ext);
 // The key a file name gives (before its first ".", or the whole name), as the import rules say.
 QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameExt);

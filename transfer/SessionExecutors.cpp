@@ -98,14 +98,17 @@ bool TSkelmarSessionObjectFactory::IsTaskFile(const QString& FileName)
 
 std::unique_ptr<TTaskSession> TSkelmarSessionObjectFactory::CreateSession(const QString& FileName)
 {
-    std::unique_ptr<TTaskSession> session;
-    if (os::fileExtension(FileName) == QLatin1String(".ilt"))
-        session = std::make_unique<TLobImportSession>();
-    else
-        session = std::make_unique<TLobExportSession>();
+    std::unique_ptr<TTaskSession> session = CreateBlankSession(FileName);
     session->SetRecentStore(LobFactory.Context.RecentTasks);
     session->LoadFromFile(FileName);
     return session;
+}
+
+std::unique_ptr<TTaskSession> TSkelmarSessionObjectFactory::CreateBlankSession(const QString& FileName)
+{
+    if (os::fileExtension(FileName) == QLatin1String(".ilt"))
+        return std::make_unique<TLobImportSession>();
+    return std::make_unique<TLobExportSession>();
 }
 
 std::unique_ptr<TSessionExecutor> TSkelmarSessionObjectFactory::CreateExecutor(const QString& FileName)
