@@ -181,12 +181,21 @@ TEST_F(LobExporterTest, LinksInsideTheTargetNeverLeadOutside)
     addPhoto(3, QString(), QString(), QString(), "3");
     addPhoto(4, QString(), QString(), QString(), "4");
     addPhoto(5, QString(), QString(), QStringLiteral("escape"), "5");
+    // A link to a file inside the target is written through.
+    writeBytes(out + QStringLiteral("/real/six.dat"), "old six");
+    ASSERT_TRUE(QFile::link(out + QStringLiteral("/real/six.dat"), out + QStringLiteral("/6.dat")));
+    addPhoto(6, QString(), QString(), QString(), "6");
+    // A value too large for memory is refused the same way.
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/3.dat"), out + QStringLiteral("/7.dat")));
+    addPhoto(7, QString(), QString(), QString(), QByteArray(TLobBuffer::DefaultMemoryLimit + 1, 'x'));
     session.SubFolderCreateType = 2;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
     const TConvertStatus status = run();
-    EXPECT_EQ(status.Processed, 1);
-    EXPECT_EQ(status.Errors, 4);
+    EXPECT_EQ(status.Processed, 2);
+    EXPECT_EQ(status.Errors, 5);
+    EXPECT_EQ(readBytes(out + QStringLiteral("/real/six.dat")), QByteArray("6"));
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/6.dat")).isSymLink());
     for (const QString& line : outputer.lines)
         EXPECT_TRUE(line.contains(QLatin1String("is a link that leads outside the target folder"))) << line.toStdString();
     EXPECT_EQ(readBytes(out + QStringLiteral("/real/deeper/2.dat")), QByteArray("2"));
