@@ -121,10 +121,12 @@ void TLobBuffer::Clear()
 void TLobBuffer::Spill(const QString& Folder)
 {
     QDir().mkpath(Folder);
-    const QString name = QStringLiteral("%1/.vantrel-%2-%3.part")
-                             .arg(Folder)
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(spillCounter.fetch_add(1));
+    // One call of arg: a "%1" in the folder's name must stay as it is. A root folder already
+    // ends with its separator.
+    const QString name = QStringLiteral("%1%2.vantrel-%3-%4.part")
+                             .arg(Folder, Folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"),
+                                  QString::number(QCoreApplication::applicationPid()),
+                                  QString::number(spillCounter.fetch_add(1)));
     auto file = std::make_unique<QFile>(name);
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
         raiseFileError(QStringLiteral("Cannot create the temporary file"), name, file->errorString());

@@ -255,6 +255,16 @@ TEST_F(LobExporterTest, ALargeValueGoesThroughASpillFileAndArrivesWhole)
               QCryptographicHash::hash(big, QCryptographicHash::Sha256));
 }
 
+TEST_F(LobExporterTest, ALargeValueReachesATargetWhoseNameHoldsAPercentSign)
+{
+    out = db.folder(QStringLiteral("100%1 done"));
+    session.UnloadFolder = out;
+    addPhoto(1, QString(), QString(), QString(), QByteArray(TLobBuffer::DefaultMemoryLimit + 1, 'x'));
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(files(), QStringList{"1.dat"});
+}
+
 TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)
 {
     session.LobField = QStringLiteral("NAME"); // not a LOB column
