@@ -1,36 +1,18 @@
 #include "app/Prompts.h"
 
+#include "app/FileFilter.h"
 #include "app/Log.h"
-
-#include <QApplication>
-#include <QDesktopServices>
-#include <QDialog>
-#include <QFileDialog>
-#include <QFontDialog>
-#include <QMessageBox>
 
 namespace {
 
 Prompts* current = nullptr;
-
-QWidget* activeParent()
-{
-    return QApplication::activeWindow();
-}
-
-const QString title = QStringLiteral("Vantrel");
 
 } // namespace
 
 Prompts& prompts()
 {
     static UnattendedPrompts unattended;
-    static WidgetPrompts widgets;
-    if (current)
-        return *current;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return widgets;
-    return unattended;
+    return current ? *current : unattended;
 }
 
 void setPrompts(Prompts* replacement)
@@ -38,70 +20,29 @@ void setPrompts(Prompts* replacement)
     current = replacement;
 }
 
-void WidgetPrompts::information(const QString& text)
+void Prompts::message(Kind kind, const QString&, const QString& text)
 {
-    QMessageBox::information(activeParent(), title, text);
-}
-
-void WidgetPrompts::warning(const QString& text)
-{
-    QMessageBox::warning(activeParent(), title, text);
-}
-
-void WidgetPrompts::error(const QString& text)
-{
-    QMessageBox::critical(activeParent(), title, text);
-}
-
-Prompts::Answer WidgetPrompts::question(const QString& text, bool withCancel)
-{
-    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-    if (withCancel)
-        buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(activeParent(), title, text, buttons)) {
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    default: return withCancel ? Cancel : No;
+    switch (kind) {
+    case Kind::Information: information(text); break;
+    case Kind::Warning: warning(text); break;
+    case Kind::Error: error(text); break;
     }
 }
 
-QString WidgetPrompts::openFileName(const QString& caption, const QString& folder, const QString& filter)
+Prompts::Answer Prompts::ask(const QString&, const QString& text, bool withCancel)
 {
-    return QFileDialog::getOpenFileName(activeParent(), caption, folder, filter);
+    return question(text, withCancel);
 }
 
-QString WidgetPrompts::saveFileName(const QString& caption, const QString& fileName, const QString& filter)
+bool Prompts::confirm(const QString&, const QString& text)
 {
-    return QFileDialog::getSaveFileName(activeParent(), caption, fileName, filter);
+    return question(text, false) == Yes;
 }
 
-QString WidgetPrompts::folderName(const QString& caption, const QString& folder)
+QString Prompts::saveFileNameWithExtension(const QString& caption, const QString& fileName, const QString& filter,
+                                           const QString& defaultExtension)
 {
-    return QFileDialog::getExistingDirectory(activeParent(), caption, folder);
-}
-
-bool WidgetPrompts::chooseFont(QFont& font)
-{
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, activeParent());
-    if (ok)
-        font = chosen;
-    return ok;
-}
-
-int WidgetPrompts::exec(QDialog& dialog)
-{
-    return dialog.exec();
-}
-
-void WidgetPrompts::openUrl(const QUrl& url)
-{
-    QDesktopServices::openUrl(url);
-}
-
-void WidgetPrompts::openFile(const QString& path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return withDefaultExtension(saveFileName(caption, fileName, filter), defaultExtension);
 }
 
 void UnattendedPrompts::information(const QString& text)
@@ -125,7 +66,13 @@ Prompts::Answer UnattendedPrompts::question(const QString& text, bool withCancel
     return withCancel ? Cancel : No;
 }
 
+bool UnattendedPrompts::confirm(const QString&, const QString& text)
+{
+    TLog::GetGlobalLogger()->Info(QStringLiteral("Unanswered question: ") + text);
+    return false;
+}
+
 int UnattendedPrompts::exec(QDialog&)
 {
-    return QDialog::Rejected;
+    return 0; // QDialog::Rejected
 }

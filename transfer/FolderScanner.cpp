@@ -1,6 +1,7 @@
 #include "transfer/FolderScanner.h"
 
 #include "platform/Exception.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,6 @@
 #endif
 
 namespace {
-
-// The extension of a name from its last ".", dot included; empty when the name has no "."
-// or when its only "." is its first character.
-QString extensionOf(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot) : QString();
-}
 
 bool isContinuation(unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF)
 {
@@ -105,9 +98,9 @@ void TFolderScanner::Scan()
     if (!info.isReadable())
         throw FileError(QStringLiteral("The folder \"%1\" cannot be read.").arg(shown));
 #ifdef Q_OS_UNIX
-    scanFolder(QFile::encodeName(folder_), folder_, true, extensionOf(mask_));
+    scanFolder(QFile::encodeName(folder_), folder_, true, os::fileExtension(mask_));
 #else
-    scanFolder(folder_, extensionOf(mask_));
+    scanFolder(folder_, os::fileExtension(mask_));
 #endif
 }
 
@@ -159,7 +152,7 @@ void TFolderScanner::scanFolder(const QByteArray& rawFolder, const QString& fold
         if (type == DT_REG) {
             if (name.contains(QLatin1String("DS_Store")))
                 continue;
-            if (allFiles || extensionOf(name) == maskExt)
+            if (allFiles || os::fileExtension(name) == maskExt)
                 add(folder + name, exactPath && exactName);
         } else if (type == DT_DIR && recursive_ && !raw.startsWith('.')) {
             subFolders.push_back({rawFolder + raw + '/', folder + name + QLatin1Char('/'), exactPath && exactName});
@@ -186,7 +179,7 @@ void TFolderScanner::scanFolder(const QString& folder, const QString& maskExt)
         const QString name = files.fileName();
         if (name.contains(QLatin1String("DS_Store")))
             continue;
-        if (allFiles || extensionOf(name) == maskExt)
+        if (allFiles || os::fileExtension(name) == maskExt)
             add(folder + name, true);
     }
 

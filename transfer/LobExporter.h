@@ -15,7 +15,7 @@ class Field;
 // read forward-only, one at a time; no value is ever whole in memory.
 class TLobExporter : public TLobConverter {
 public:
-    explicit TLobExporter(TDBObjectFactory& Factory);
+    explicit TLobExporter(TDBObjectFactory& Factory, const TRunContext& Context = TRunContext::Unattended());
 
     TLobExportSession* ExportSession = nullptr;
 
