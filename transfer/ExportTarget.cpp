@@ -79,9 +79,10 @@ QString TExportTarget::SubFolder(const QString& Relative)
 
 QString TExportTarget::FilePath(const QString& Folder, const QString& Name) const
 {
-    const QString path = below(Folder, Name);
-    const QFileInfo info(path);
-    if (isLink(info))
-        resolveLink(path, path);
-    return path;
+    return below(Folder, Name);
+}
+
+QString TExportTarget::RealPathOfLink(const QString& Path) const
+{
+    return resolveLink(Path, Path);
 }
