@@ -163,7 +163,7 @@ void TLobExporter::SaveCurrentLob()
     try {
         Buffer.SaveToFile(path);
     } catch (const std::exception& e) {
-        throw Exception(exceptionMessage(e) + QStringLiteral(". On Save LOB to file."));
+        raiseWithContext(e, {}, QStringLiteral(". On Save LOB to file."));
     }
 }
 
