@@ -263,12 +263,7 @@ bool Statement::streams(const Params& params)
         if (writeTarget_) {
             QString schema = writeTarget_->schema;
             if (schema.isEmpty()) {
-                const QList<QVariantList> rows = queryRows(
-                    *database_,
-                    QStringLiteral("select schema from pragma_table_list where name = ?1 collate nocase and type = "
-                                   "'table' order by case schema when 'temp' then 0 when 'main' then 1 else 2 end"),
-                    {writeTarget_->table});
-                schema = rows.isEmpty() ? QString() : rows[0].value(0).toString();
+                schema = schemaOfTable(*database_, writeTarget_->table);
             } else {
                 schema = resolveSchema(*database_, schema);
             }
@@ -502,6 +497,25 @@ Value Statement::value(int column) const
     if (blobColumns_[static_cast<size_t>(column)])
         return blobValue(column);
     return readColumn(statement_, column);
+}
+
+QString Statement::text(int column, FieldType type) const
+{
+    if (hasRow_ && column >= 0 && column < columns_.size() && !blobColumns_[static_cast<size_t>(column)]
+        && type != ftBoolean && !isDateTimeFieldType(type) && !isBinaryFieldType(type)) {
+        switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(statement_, column));
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                                     sqlite3_column_bytes(statement_, column));
+        default:
+            break;
+        }
+    }
+    return StatementBackend::text(column, type);
 }
 
 void Statement::reset()

@@ -25,6 +25,7 @@ public:
     RowIdentity identity() const override { return identity_; }
     bool fetch() override;
     Value value(int column) const override;
+    QString text(int column, FieldType type) const override;
     qint64 rowsAffected() const override { return changes_; }
     Value insertedRowId() const override { return Value::fromInteger(insertedRowId_); }
     void reset() override;
