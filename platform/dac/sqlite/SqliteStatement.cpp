@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <QLocale>
+
 #include <set>
 
 namespace dac::sqlite {
@@ -332,6 +334,8 @@ void Statement::bindAll(sqlite3_stmt* statement, const Params& params, bool stre
             break;
         case Value::Kind::LargeObject: {
             const qint64 size = value.lob()->size();
+            if (size > sqlite3_limit(database_->handle(), SQLITE_LIMIT_LENGTH, -1))
+                raiseTooBig(i, size); // before reading any of it
             if (streaming && size > kLobMemoryLimit && writeTarget_ && writeTarget_->parameterColumns.contains(index)) {
                 rc = sqlite3_bind_zeroblob64(statement, index, static_cast<sqlite3_uint64>(size));
                 writes->push_back(PendingWrite{index, value.lob()});
@@ -341,9 +345,21 @@ void Statement::bindAll(sqlite3_stmt* statement, const Params& params, bool stre
             break;
         }
         }
+        if (rc == SQLITE_TOOBIG)
+            raiseTooBig(i, bound_.empty() ? 0 : bound_.back().size());
         if (rc != SQLITE_OK)
-            database_->raise();
+            throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
     }
+}
+
+void Statement::raiseTooBig(qsizetype parameter, qint64 size) const
+{
+    const QLocale english(QLocale::English);
+    throw DatabaseError(QStringLiteral("The value of :%1 is %2 bytes long; the embedded engine takes values of at most "
+                                       "%3 bytes")
+                            .arg(parameterNames_[parameter], english.toString(size),
+                                 english.toString(sqlite3_limit(database_->handle(), SQLITE_LIMIT_LENGTH, -1))),
+                        SQLITE_TOOBIG);
 }
 
 void Statement::execute(const Params& params)
