@@ -62,6 +62,19 @@ TEST_F(OciBackendTest, ConnectsAndReadsTheDictionary)
     EXPECT_TRUE(meta.schemas().contains(QStringLiteral("MAIN")));
     EXPECT_EQ(meta.tables(QString()), QStringList{QStringLiteral("PHOTOS")});
     EXPECT_EQ(meta.views(QString()), QStringList{QStringLiteral("PHOTO_NAMES")});
+    const QList<dac::TableColumn> columns = meta.columns(QString(), QStringLiteral("PHOTOS"));
+    ASSERT_EQ(columns.size(), 2);
+    EXPECT_EQ(columns[0].name, QStringLiteral("ID"));
+    EXPECT_EQ(columns[0].precision, 10);
+    EXPECT_FALSE(columns[0].nullable);
+    EXPECT_EQ(columns[1].dataType, QStringLiteral("VARCHAR2"));
+    EXPECT_EQ(columns[1].length, 40);
+    const QList<dac::TableIndex> indexes = meta.indexes(QStringLiteral("MAIN"), QStringLiteral("PHOTOS"));
+    ASSERT_EQ(indexes.size(), 1);
+    EXPECT_TRUE(indexes[0].unique);
+    const QList<dac::IndexColumn> indexColumns = meta.indexColumns(QString(), QStringLiteral("PHOTOS"));
+    ASSERT_EQ(indexColumns.size(), 1);
+    EXPECT_EQ(indexColumns[0].columnName, QStringLiteral("ID"));
 }
 
 TEST_F(OciBackendTest, LogonModesAndFailuresGiveTheServersCodes)

@@ -331,6 +331,12 @@ Result Database::run(const std::string& text, ub2 statementType, const Binder& b
         throw makeError(900, "invalid SQL statement");
     std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
     binder(raw);
+    for (int i = 0; query && i < sqlite3_column_count(raw); ++i) {
+        // Only rows of tables have addresses: a view's ROWID comes from no table.
+        const char* name = sqlite3_column_name(raw, i);
+        if (name && std::string(name) == "ROWID" && !sqlite3_column_table_name(raw, i))
+            throw makeError(1445, "cannot select ROWID from, or sample, a join view without a key-preserved table");
+    }
     if (changes && !inTransaction())
         exec("BEGIN");
 
@@ -353,6 +359,7 @@ Result Database::run(const std::string& text, ub2 statementType, const Binder& b
             if (column.name == "ROWID") {
                 column.dataType = kRdd;
                 column.dataSize = 10;
+
             } else if (!declared || !describeDeclared(declared, column)) {
                 describeByValues(static_cast<size_t>(i), result.rows, column);
             }

@@ -32,6 +32,12 @@ void resultNumberOrNull(sqlite3_context* context, int n)
         sqlite3_result_int(context, n);
 }
 
+// NVL(value, replacement): the value unless it is null.
+void nvl(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    sqlite3_result_value(context, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
 // SYSDATE of DUAL: the local time of the program's clock, to the second.
 void sysdate(sqlite3_context* context, int, sqlite3_value**)
 {
@@ -190,6 +196,7 @@ void installOracleCompatibility(Database& database)
     // call it.
     addFunction(database, "dac_sysdate", 0, deterministic, sysdate);
     addFunction(database, "sys_context", 2, 0, sysContext);
+    addFunction(database, "nvl", 2, deterministic, nvl);
     addFunction(database, "to_date", 1, deterministic, toDate);
     addFunction(database, "to_date", 2, deterministic, toDate);
     addFunction(database, "to_timestamp", 1, deterministic, toTimestamp);
@@ -223,22 +230,32 @@ void installOracleCompatibility(Database& database)
                        "dac_type_precision(c.type) AS DATA_PRECISION, dac_type_scale(c.type) AS DATA_SCALE, "
                        "CASE WHEN c.\"notnull\" OR c.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, "
                        "c.cid + 1 AS COLUMN_ID, c.dflt_value AS DATA_DEFAULT, "
-                       "dac_type_char_length(c.type) AS CHAR_LENGTH "
+                       "dac_type_char_length(c.type) AS CHAR_LENGTH, "
+                       "CASE WHEN dac_type_char_length(c.type) > 0 THEN 'B' END AS CHAR_USED "
                        "FROM pragma_table_list t JOIN pragma_table_xinfo c ON c.arg = t.name AND c.schema = t.schema "
                        "WHERE %1 AND t.type IN ('table', 'view') AND c.hidden <> 1")
             .arg(user),
-        QStringLiteral("CREATE TEMP VIEW user_indexes AS SELECT i.name COLLATE NOCASE AS INDEX_NAME, "
-                       "'NORMAL' AS INDEX_TYPE, upper(t.schema) COLLATE NOCASE AS TABLE_OWNER, "
-                       "t.name COLLATE NOCASE AS TABLE_NAME, 'TABLE' AS TABLE_TYPE, "
-                       "CASE WHEN i.\"unique\" THEN 'UNIQUE' ELSE 'NONUNIQUE' END AS UNIQUENESS "
+        QStringLiteral("CREATE TEMP VIEW all_indexes AS SELECT upper(t.schema) COLLATE NOCASE AS OWNER, "
+                       "i.name COLLATE NOCASE AS INDEX_NAME, 'NORMAL' AS INDEX_TYPE, "
+                       "upper(t.schema) COLLATE NOCASE AS TABLE_OWNER, t.name COLLATE NOCASE AS TABLE_NAME, "
+                       "'TABLE' AS TABLE_TYPE, CASE WHEN i.\"unique\" THEN 'UNIQUE' ELSE 'NONUNIQUE' END AS UNIQUENESS "
                        "FROM pragma_table_list t JOIN pragma_index_list i ON i.arg = t.name AND i.schema = t.schema "
-                       "WHERE t.schema = 'main' AND t.type = 'table'"),
-        QStringLiteral("CREATE TEMP VIEW user_ind_columns AS SELECT i.name COLLATE NOCASE AS INDEX_NAME, "
+                       "WHERE %1 AND t.type = 'table'")
+            .arg(user),
+        QStringLiteral("CREATE TEMP VIEW all_ind_columns AS SELECT upper(t.schema) COLLATE NOCASE AS INDEX_OWNER, "
+                       "i.name COLLATE NOCASE AS INDEX_NAME, upper(t.schema) COLLATE NOCASE AS TABLE_OWNER, "
                        "t.name COLLATE NOCASE AS TABLE_NAME, c.name COLLATE NOCASE AS COLUMN_NAME, "
                        "c.seqno + 1 AS COLUMN_POSITION, CASE WHEN c.\"desc\" THEN 'DESC' ELSE 'ASC' END AS DESCEND "
-                       "FROM pragma_table_list t JOIN pragma_index_list i ON i.arg = t.name AND i.schema = t.schema "
-                       "JOIN pragma_index_xinfo c ON c.arg = i.name AND c.schema = t.schema "
-                       "WHERE t.schema = 'main' AND t.type = 'table' AND c.key = 1"),
+                       // CROSS JOIN keeps the order of the loops: the index list needs its table first.
+                       "FROM pragma_table_list t CROSS JOIN pragma_index_list i ON i.arg = t.name AND i.schema = t.schema "
+                       "CROSS JOIN pragma_index_xinfo c ON c.arg = i.name AND c.schema = t.schema "
+                       "WHERE %1 AND t.type = 'table' AND c.key = 1")
+            .arg(user),
+        // The current user's are those of the main database.
+        QStringLiteral("CREATE TEMP VIEW user_indexes AS SELECT INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, "
+                       "TABLE_TYPE, UNIQUENESS FROM all_indexes WHERE TABLE_OWNER = 'MAIN'"),
+        QStringLiteral("CREATE TEMP VIEW user_ind_columns AS SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME, "
+                       "COLUMN_POSITION, DESCEND FROM all_ind_columns WHERE TABLE_OWNER = 'MAIN'"),
         // Key constraints: the primary key (named PK_ and the table), unique constraints (named
         // like their index) and foreign keys (FK_, the table and the key's number).
         QStringLiteral(
