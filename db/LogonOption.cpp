@@ -352,7 +352,9 @@ void TOracleDBLogonOption::OpenSSHTunnel(dac::Connection& Connection, TSSHConnec
 
 QString TOracleDBLogonOption::GetDatabaseString() const
 {
-    if (Protocol == oracleConnect)
+    // Without a host there is no direct address to build: the database text is then a net
+    // service name or a connect text (a command-line logon names only the database).
+    if (Protocol == oracleConnect || Trim(Server).isEmpty())
         return Database;
     return Server + QLatin1Char(':') + Port + QLatin1Char(':') + Database;
 }

@@ -2,6 +2,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "tests/e2e/VantrelProcess.h"
+#include "tests/support/OracleEngine.h"
 #include "tests/support/TestPaths.h"
 
 #include <QDir>
@@ -14,7 +15,8 @@ namespace {
 
 const QByteArray sourceDB = "[SourceDB]\r\nSavePassword=0\r\nUseUnicode=1\r\nUseSSH=0\r\nUsername=demo\r\nDatabase=ORCL\r\n";
 
-// A run of the built program on the embedded engine, in a home folder of its own.
+// A run of the built program on the embedded engine (or the client library the test run names,
+// see OracleEngine.h), in a home folder of its own.
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,7 +61,7 @@ protected:
     VantrelRun run(const QStringList& arguments)
     {
         QProcessEnvironment env = userEnvironment(home.path());
-        env.insert(QString::fromLatin1(dac::kEmbeddedDatabaseVariable), dbFile);
+        OracleEngineForTest::prepareChild(env, dbFile, home.filePath(QStringLiteral("data/Vantrel")));
         return runVantrel(arguments, env);
     }
 
@@ -182,7 +184,8 @@ TEST_F(CommandLineTest, ImportUpdatesByDateKey)
 TEST_F(CommandLineTest, AMissingTaskFileFails)
 {
     const QString missing = path(QStringLiteral("missing.elt"));
-    const VantrelRun r = run({QStringLiteral("task=") + missing, QStringLiteral("database=ORCL"), logArgument()});
+    const VantrelRun r = run({QStringLiteral("task=") + missing, QStringLiteral("username=demo"), QStringLiteral("database=ORCL"),
+                              logArgument()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(log().contains(QStringLiteral("[error]\ttask file: ") + missing + QStringLiteral(" not exists."))) << log().toStdString();
 }
@@ -207,7 +210,8 @@ TEST_F(CommandLineTest, AnSqlFileRunsWithACommandLineLogon)
     EXPECT_FALSE(log().contains(QStringLiteral("secret"))) << "the password never reaches the log";
 
     writeBytes(sql, "insert into T1 values (1);\ninsert into NO_SUCH_TABLE values (2);\ninsert into T1 values (3);\n");
-    const VantrelRun failing = run({QStringLiteral("sql=") + sql, QStringLiteral("database=ORCL"), logArgument()});
+    const VantrelRun failing = run({QStringLiteral("sql=") + sql, QStringLiteral("username=demo"), QStringLiteral("database=ORCL"),
+                                    logArgument()});
     EXPECT_EQ(failing.exitCode, 1);
     EXPECT_TRUE(log().contains(QStringLiteral("[error]\tException on execute sql: ")));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from T1")), QStringLiteral("2")) << "the third statement never ran";

@@ -5,26 +5,37 @@
 #include <QByteArray>
 #include <QString>
 
-// Points VANTREL_EMBEDDED_DB (every Oracle logon then opens that SQLite file) at a file for its
-// own lifetime, and restores what was there before.
-class EmbeddedEngineVariable {
+// Sets an environment variable (or removes it, for a null value) for its own lifetime, and
+// restores what was there before.
+class ScopedEnvironmentVariable {
 public:
-    explicit EmbeddedEngineVariable(const QString& path)
-        : old_(qgetenv(dac::kEmbeddedDatabaseVariable)), wasSet_(qEnvironmentVariableIsSet(dac::kEmbeddedDatabaseVariable))
+    ScopedEnvironmentVariable(const char* name, const QString& value)
+        : name_(name), old_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
     {
-        qputenv(dac::kEmbeddedDatabaseVariable, path.toLocal8Bit());
+        if (value.isNull())
+            qunsetenv(name_);
+        else
+            qputenv(name_, value.toLocal8Bit());
     }
-    ~EmbeddedEngineVariable()
+    ~ScopedEnvironmentVariable()
     {
         if (wasSet_)
-            qputenv(dac::kEmbeddedDatabaseVariable, old_);
+            qputenv(name_, old_);
         else
-            qunsetenv(dac::kEmbeddedDatabaseVariable);
+            qunsetenv(name_);
     }
-    EmbeddedEngineVariable(const EmbeddedEngineVariable&) = delete;
-    EmbeddedEngineVariable& operator=(const EmbeddedEngineVariable&) = delete;
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
 private:
+    const char* name_;
     QByteArray old_;
     bool wasSet_;
+};
+
+// Points VANTREL_EMBEDDED_DB (every Oracle logon then opens that SQLite file) at a file for its
+// own lifetime, and restores what was there before.
+class EmbeddedEngineVariable : public ScopedEnvironmentVariable {
+public:
+    explicit EmbeddedEngineVariable(const QString& path) : ScopedEnvironmentVariable(dac::kEmbeddedDatabaseVariable, path) {}
 };

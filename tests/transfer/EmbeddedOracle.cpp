@@ -5,11 +5,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-EmbeddedOracle::EmbeddedOracle() : file(dir.filePath(QStringLiteral("embedded.db"))), variable(file)
+EmbeddedOracle::EmbeddedOracle() : file(dir.filePath(QStringLiteral("embedded.db"))), engine(file)
 {
     // The embedded engine opens an existing file only; an empty file is an empty database.
     QFile(file).open(QIODevice::WriteOnly);
     factory = std::make_unique<TDBObjectFactory>(QStringLiteral("Oracle"));
+    factory->GetConnection()->setUserName(QStringLiteral("demo"));
+    factory->GetConnection()->setPassword(QStringLiteral("secret"));
     factory->GetConnection()->open();
 }
 

@@ -3,14 +3,15 @@
 #include "db/DBObjectFactory.h"
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
-#include "tests/support/EmbeddedEngine.h"
+#include "tests/support/OracleEngine.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <memory>
 
 // A SQLite file in a temporary folder, opened as the embedded engine behind an "Oracle"
-// database object factory, as the program does when VANTREL_EMBEDDED_DB is set.
+// database object factory, as the program does when VANTREL_EMBEDDED_DB is set (or through the
+// client library the test run names, see OracleEngine.h).
 class EmbeddedOracle {
 public:
     EmbeddedOracle();
@@ -28,7 +29,7 @@ public:
 
     QTemporaryDir dir;
     QString file;
-    EmbeddedEngineVariable variable;
+    OracleEngineForTest engine;
     std::unique_ptr<TDBObjectFactory> factory;
     dac::Connection& connection() const { return *factory->GetConnection(); }
 };
