@@ -256,7 +256,7 @@ TEST_F(OciBackendTest, LongAndLongRawValuesArriveInPieces)
     prepareData(QStringLiteral("create table NOTES (ID NUMBER(10), BODY LONG);"
                                "create table RAWS (ID NUMBER(10), DATA LONG RAW);"));
     QByteArray body;
-    while (body.size() < 200 * 1024)
+    while (body.size() < 1536 * 1024) // above the size kept in memory
         body += "line of a long text \u00fc\n";
     {
         dac::DataSet insert(&setup);
@@ -429,4 +429,50 @@ TEST_F(OciStandinStrictnessTest, OnlyTheOciFunctionsAreExported)
 {
     EXPECT_EQ(library.resolve("_ZN3dac6sqlite26installOracleCompatibilityERNS0_8DatabaseE"), nullptr);
     EXPECT_NE(library.resolve("OCIStmtFetch2"), nullptr);
+}
+
+TEST_F(OciBackendTest, AFailedPostLeavesNoOpenTransaction)
+{
+    prepareData(QStringLiteral("create table PHOTOS (ID NUMBER(10) primary key, NAME VARCHAR2(40));"
+                               "insert into PHOTOS values (1, 'one');"));
+    oracle.open();
+    dac::DataSet ds(&oracle);
+    ds.setSql(QStringLiteral("select ID, NAME from PHOTOS"));
+    ds.open();
+    ds.append();
+    ds.fieldByName(QStringLiteral("ID")).setInteger(1);
+    try {
+        ds.post();
+        FAIL() << "a duplicate key was posted";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1);
+    }
+    ds.cancel();
+    // Another connection can write at once: the failed change holds no lock.
+    prepareData(QStringLiteral("insert into PHOTOS values (2, 'two')"));
+    EXPECT_EQ(sqliteScalar(QStringLiteral("select count(*) from PHOTOS")), QStringLiteral("2"));
+}
+
+TEST_F(OciBackendTest, ALobValueOutlivesItsConnectionAndEveryHandleIsFreed)
+{
+    prepareData(QStringLiteral("create table DOCS (PIC BLOB); insert into DOCS values (x'0102');"));
+    oracle.open();
+    dac::Value kept;
+    {
+        dac::DataSet ds(&oracle);
+        ds.setSql(QStringLiteral("select PIC from DOCS"));
+        ds.open();
+        kept = ds.field(0).value();
+    }
+    oracle.close();
+    try {
+        QByteArray data(2, '\0');
+        kept.lob()->read(0, data.data(), 2);
+        FAIL() << "a closed connection's LOB was read";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Not connected"));
+    }
+    // The last holder of the session lets go here: the environment is freed with no handle
+    // left, or the client library ends the process.
+    kept = dac::Value();
 }
