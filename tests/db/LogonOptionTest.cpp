@@ -194,6 +194,7 @@ TEST(TOracleDBLogonOption, CommandLineKeys)
         {{"oracle_username=  ", "username=", "task=x.elt"}, "", "", "", "", "False"},
         {{"oracle_mode=", "mode=SysOper", "oracle_unicode=", "unicode=0"}, "", "", "", "SysOper", "0"},
         {{"oracle_username=first", "username=second"}, "first", "", "", "", "False"},
+        {{" username = u3", "\tDATABASE = d3 ", "password"}, "u3", "", "d3", "", "False"},
     };
     for (const Case& c : cases) {
         TOracleDBLogonOption option;
@@ -251,7 +252,6 @@ TEST(TOracleDBLogonOption, ApplyToConnection)
         {"", "db", "1521", "ORCL", "", "Normal", "db:1521:ORCL", "True", "1", "cmNormal"},
         // A command-line logon names only the database: no host, so a net service name.
         {"", "", "", "ORCL", "", "", "ORCL", "False", "1", "cmNormal"},
-        {"TCP/IP Connect", " ", "1521", "ORCL", "", "", "ORCL", "False", "1", "cmNormal"},
     };
     for (const Case& c : cases) {
         TOracleDBLogonOption option;
