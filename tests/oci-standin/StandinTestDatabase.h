@@ -4,7 +4,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "platform/dac/Script.h"
-#include "platform/dac/oci/OciLibrary.h"
+#include "platform/dac/Configuration.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,7 +26,7 @@ protected:
         setup.open();
         qunsetenv(dac::kEmbeddedDatabaseVariable);
         qputenv("OCI_STANDIN_DB", path.toLocal8Bit());
-        dac::oci::setClientLibrarySetting(QStringLiteral(OCI_STANDIN_LIBRARY));
+        dac::configure({QStringLiteral(OCI_STANDIN_LIBRARY)});
         oracle.setProviderName(QStringLiteral("Oracle"));
         oracle.setUserName(QStringLiteral("demo"));
         oracle.setPassword(QStringLiteral("secret"));

@@ -1,7 +1,7 @@
 #include "tests/support/OracleEngine.h"
 
 #include "platform/IniFile.h"
-#include "platform/dac/oci/OciLibrary.h"
+#include "platform/dac/Configuration.h"
 
 #include <QDir>
 
@@ -26,12 +26,12 @@ OracleEngineForTest::OracleEngineForTest(const QString& databaseFile)
     : embedded_(dac::kEmbeddedDatabaseVariable, orNull(clientLibrary().isEmpty(), databaseFile)),
       standin_(kStandinDatabaseVariable, orNull(!clientLibrary().isEmpty(), databaseFile))
 {
-    dac::oci::setClientLibrarySetting(clientLibrary());
+    dac::configure({clientLibrary()});
 }
 
 OracleEngineForTest::~OracleEngineForTest()
 {
-    dac::oci::setClientLibrarySetting(QString());
+    dac::configure({});
 }
 
 void OracleEngineForTest::prepareChild(QProcessEnvironment& environment, const QString& databaseFile,
