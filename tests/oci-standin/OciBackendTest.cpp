@@ -336,7 +336,8 @@ TEST_F(OciBackendTest, ServerErrorsCarryTheirOracleCodes)
         }
         return std::make_pair(0, QString());
     };
-    EXPECT_EQ(codeOf(QStringLiteral("insert into K values (1, 'a')")).first, 0);
+    // The statement's own terminator stays on our side: the server takes none.
+    EXPECT_EQ(codeOf(QStringLiteral("insert into K values (1, 'a');")).first, 0);
     const auto missing = codeOf(QStringLiteral("select * from NO_SUCH_TABLE"));
     EXPECT_EQ(missing.first, 942);
     EXPECT_EQ(missing.second, QStringLiteral("ORA-00942: table or view does not exist"));

@@ -387,6 +387,8 @@ void bindValue(const char* function, sqlite3_stmt* target, int index, const Bind
             misuse(function, "parameter :" + bind.name + " is bound to a locator that holds no LOB");
         if (lob.character != (bind.dataType == kClob))
             misuse(function, "parameter :" + bind.name + " binds a " + (lob.character ? "CLOB" : "BLOB") + " locator as the other kind");
+        if (lob.character && lob.form != bind.form)
+            throw makeError(12704, "character set mismatch");
         const std::string& content = lob.content();
         if (lob.character)
             sqlite3_bind_text64(target, index, content.data(), content.size(), SQLITE_TRANSIENT, SQLITE_UTF8);

@@ -322,6 +322,15 @@ Result Database::run(const std::string& text, ub2 statementType, const Binder& b
     const bool query = statementType == kStmtSelect;
     if (!query && !changes)
         commit();
+    // A statement ends at its text's end: a ";" (a second statement, or a script's separator)
+    // is no part of Oracle's SQL.
+    bool separator = false;
+    scanCode(text, [&](size_t i) -> size_t {
+        separator = separator || text[i] == ';';
+        return 1;
+    });
+    if (separator)
+        throw makeError(911, "invalid character");
     const std::string sql = query ? nameRowids(text) : text;
     sqlite3* db = database_->handle();
     sqlite3_stmt* raw = nullptr;
