@@ -125,9 +125,11 @@ TEST_F(OciBackendTest, EveryMappedTypeIsDescribedAndRead)
     prepareData(QStringLiteral(
         "create table ALLTYPES (VC VARCHAR2(20), NVC NVARCHAR2(10), FC CHAR(3), N4 NUMBER(4), N9 NUMBER(9), "
         "N18 NUMBER(18), N12_2 NUMBER(12,2), N NUMBER, F FLOAT, BD BINARY_DOUBLE, D DATE, TS TIMESTAMP(6), "
-        "R RAW(8), B BLOB, C CLOB, NC NCLOB);"
+        "R RAW(8), B BLOB, C CLOB, NC NCLOB, NF NCHAR(2), BF BINARY_FLOAT, I INTEGER, "
+        "TZ TIMESTAMP WITH TIME ZONE);"
         "insert into ALLTYPES values ('Grüße', 'ναί', 'abc', 1234, 123456789, 123456789012345678, 1234.56, 0.25, "
-        "1.5, 2.75, '2024-03-01 13:14:15', '2024-03-02 01:02:03', x'00ff10', x'0102', 'text €', 'nation ✓');"));
+        "1.5, 2.75, '2024-03-01 13:14:15', '2024-03-02 01:02:03', x'00ff10', x'0102', 'text €', 'nation ✓', 'ñ', "
+        "0.5, 77, '2024-03-03 04:05:06');"));
     oracle.open();
     dac::DataSet ds(&oracle);
     ds.setSql(QStringLiteral("select * from ALLTYPES"));
@@ -150,6 +152,10 @@ TEST_F(OciBackendTest, EveryMappedTypeIsDescribedAndRead)
         {"BD", dac::ftFloat, "2.75"},
         {"D", dac::ftDateTime, "2024-03-01 13:14:15"},
         {"TS", dac::ftTimeStamp, "2024-03-02 01:02:03"},
+        {"NF", dac::ftFixedChar, "ñ"},
+        {"BF", dac::ftFloat, "0.5"},
+        {"I", dac::ftLargeint, "77"},
+        {"TZ", dac::ftTimeStamp, "2024-03-03 04:05:06"},
     };
     for (const Expected& e : expected) {
         const dac::Field& f = ds.fieldByName(QString::fromLatin1(e.name));
