@@ -3,6 +3,7 @@
 #include "platform/dac/DatabaseError.h"
 #include "platform/dac/MetaData.h"
 #include "tests/oci-standin/StandinTestDatabase.h"
+#include "tests/support/EmbeddedEngine.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -482,4 +483,55 @@ TEST_F(OciBackendTest, ALobValueOutlivesItsConnectionAndEveryHandleIsFreed)
     // The last holder of the session lets go here: the environment is freed with no handle
     // left, or the client library ends the process.
     kept = dac::Value();
+}
+
+TEST_F(OciBackendTest, FieldsMatchThoseOfTheEmbeddedEngine)
+{
+    prepareData(QStringLiteral(
+        "create table T (ID NUMBER(10) primary key, VC VARCHAR2(20), NVC NVARCHAR2(10), FC CHAR(3), N4 NUMBER(4), "
+        "N12_2 NUMBER(12,2), N NUMBER, I INTEGER, F FLOAT(63), D DATE, TS TIMESTAMP(6), R RAW(8), B BLOB, C CLOB, "
+        "NC NCLOB, L LONG);"
+        "insert into T values (1, 'a', 'b', 'c', 12, 3.5, 0.125, 7, 2.5, '2024-01-02 03:04:05', "
+        "'2024-01-02 03:04:05', x'0a0b', x'01', 'clob', 'nclob', 'long');"));
+    oracle.open();
+    dac::Connection embedded;
+    embedded.setProviderName(QStringLiteral("Oracle"));
+    {
+        EmbeddedEngineVariable variable(path);
+        embedded.open();
+    }
+    ASSERT_TRUE(embedded.isEmbedded());
+    dac::DataSet viaClient(&oracle);
+    dac::DataSet viaEngine(&embedded);
+    for (dac::DataSet* ds : {&viaClient, &viaEngine}) {
+        ds->setSql(QStringLiteral("select * from T"));
+        ds->open();
+    }
+    ASSERT_EQ(viaClient.fieldCount(), viaEngine.fieldCount());
+    for (int i = 0; i < viaEngine.fieldCount(); ++i) {
+        const dac::Field& a = viaClient.field(i);
+        const dac::Field& b = viaEngine.field(i);
+        const std::string trace = b.name().toStdString();
+        EXPECT_EQ(a.name(), b.name()) << trace;
+        EXPECT_EQ(a.dataType(), b.dataType()) << trace;
+        EXPECT_EQ(a.size(), b.size()) << trace;
+        EXPECT_EQ(a.precision(), b.precision()) << trace;
+        EXPECT_EQ(a.scale(), b.scale()) << trace;
+        EXPECT_EQ(a.asString(), b.asString()) << trace;
+    }
+    EXPECT_EQ(viaClient.canModify(), viaEngine.canModify());
+
+    const QList<dac::TableColumn> client = dac::MetaData(oracle).columns(QString(), QStringLiteral("T"));
+    const QList<dac::TableColumn> engine = dac::MetaData(embedded).columns(QString(), QStringLiteral("T"));
+    ASSERT_EQ(client.size(), engine.size());
+    for (qsizetype i = 0; i < engine.size(); ++i) {
+        const std::string trace = engine[i].name.toStdString();
+        EXPECT_EQ(client[i].name, engine[i].name) << trace;
+        EXPECT_EQ(client[i].dataType, engine[i].dataType) << trace;
+        EXPECT_EQ(client[i].length, engine[i].length) << trace;
+        EXPECT_EQ(client[i].precision, engine[i].precision) << trace;
+        EXPECT_EQ(client[i].scale, engine[i].scale) << trace;
+        EXPECT_EQ(client[i].nullable, engine[i].nullable) << trace;
+        EXPECT_EQ(client[i].defaultValue, engine[i].defaultValue) << trace;
+    }
 }
