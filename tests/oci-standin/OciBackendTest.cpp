@@ -2,6 +2,7 @@
 
 #include "platform/dac/DatabaseError.h"
 #include "platform/dac/MetaData.h"
+#include "platform/dac/oci/OciLibrary.h"
 #include "tests/oci-standin/StandinTestDatabase.h"
 #include "tests/support/EmbeddedEngine.h"
 
@@ -534,4 +535,86 @@ TEST_F(OciBackendTest, FieldsMatchThoseOfTheEmbeddedEngine)
         EXPECT_EQ(client[i].nullable, engine[i].nullable) << trace;
         EXPECT_EQ(client[i].defaultValue, engine[i].defaultValue) << trace;
     }
+}
+
+// The stand-in called directly, as a client of the interface that makes mistakes would.
+class OciStandinCallsTest : public StandinTestDatabase {
+protected:
+    void SetUp() override
+    {
+        StandinTestDatabase::SetUp();
+        prepareData(QStringLiteral("create table T (A VARCHAR2(10)); insert into T values (null); insert into T values ('abc');"));
+        library = dac::oci::loadClientLibrary({QStringLiteral(OCI_STANDIN_LIBRARY)});
+        const dac::oci::OciFunctions& api = library.api;
+        using namespace dac::oci;
+        ASSERT_EQ(api.OCIEnvNlsCreate(&env, OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                      AL32UTF8_CHARSET_ID, AL32UTF8_CHARSET_ID),
+                  OCI_SUCCESS);
+        api.OCIHandleAlloc(env, reinterpret_cast<void**>(&error), OCI_HTYPE_ERROR, 0, nullptr);
+        api.OCIHandleAlloc(env, reinterpret_cast<void**>(&server), OCI_HTYPE_SERVER, 0, nullptr);
+        api.OCIHandleAlloc(env, reinterpret_cast<void**>(&service), OCI_HTYPE_SVCCTX, 0, nullptr);
+        api.OCIHandleAlloc(env, reinterpret_cast<void**>(&session), OCI_HTYPE_SESSION, 0, nullptr);
+        ASSERT_EQ(api.OCIServerAttach(server, error, reinterpret_cast<const OraText*>("ORCL"), 4, OCI_DEFAULT), OCI_SUCCESS);
+        api.OCIAttrSet(service, OCI_HTYPE_SVCCTX, server, 0, OCI_ATTR_SERVER, error);
+        char user[] = "demo";
+        api.OCIAttrSet(session, OCI_HTYPE_SESSION, user, 4, OCI_ATTR_USERNAME, error);
+        ASSERT_EQ(api.OCISessionBegin(service, error, session, OCI_CRED_RDBMS, OCI_DEFAULT), OCI_SUCCESS);
+        api.OCIAttrSet(service, OCI_HTYPE_SVCCTX, session, 0, OCI_ATTR_SESSION, error);
+        const char sql[] = "select A from T";
+        ASSERT_EQ(api.OCIStmtPrepare2(service, &statement, error, reinterpret_cast<const OraText*>(sql),
+                      sizeof sql - 1, nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT),
+                  OCI_SUCCESS);
+        ASSERT_EQ(api.OCIStmtExecute(service, statement, error, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS);
+    }
+
+    dac::oci::sword define(dac::oci::sb2* indicator)
+    {
+        return library.api.OCIDefineByPos2(statement, &column, error, 1, buffer, sizeof buffer, dac::oci::SQLT_CHR,
+                                           indicator, &length, nullptr, dac::oci::OCI_DEFAULT);
+    }
+
+    dac::oci::sword fetch()
+    {
+        return library.api.OCIStmtFetch2(statement, error, 1, dac::oci::OCI_FETCH_NEXT, 0, dac::oci::OCI_DEFAULT);
+    }
+
+    dac::oci::ClientLibrary library;
+    dac::oci::OCIEnv* env = nullptr;
+    dac::oci::OCIError* error = nullptr;
+    dac::oci::OCIServer* server = nullptr;
+    dac::oci::OCISvcCtx* service = nullptr;
+    dac::oci::OCISession* session = nullptr;
+    dac::oci::OCIStmt* statement = nullptr;
+    dac::oci::OCIDefine* column = nullptr;
+    char buffer[16] = {};
+    dac::oci::ub4 length = 0;
+};
+
+TEST_F(OciStandinCallsTest, ANullFetchedWithoutAnIndicatorEndsTheProcess)
+{
+    ASSERT_EQ(define(nullptr), dac::oci::OCI_SUCCESS);
+    EXPECT_DEATH(fetch(), "NULL fetched into column 1 whose define has no indicator");
+}
+
+TEST_F(OciStandinCallsTest, AfterTheLastRowTheBuffersHoldNothingUsableAndFetchingAgainFails)
+{
+    using namespace dac::oci;
+    sb2 indicator = 0;
+    ASSERT_EQ(define(&indicator), OCI_SUCCESS);
+    ASSERT_EQ(fetch(), OCI_SUCCESS);
+    EXPECT_EQ(indicator, -1);
+    ASSERT_EQ(fetch(), OCI_SUCCESS);
+    EXPECT_EQ(indicator, 0);
+    EXPECT_EQ(QByteArray(buffer, int(length)), QByteArray("abc"));
+    ASSERT_EQ(fetch(), OCI_NO_DATA);
+    EXPECT_NE(indicator, 0);
+    EXPECT_NE(indicator, -1);
+    EXPECT_GT(length, sizeof buffer);
+    EXPECT_NE(QByteArray(buffer, 3), QByteArray("abc"));
+    ASSERT_EQ(fetch(), OCI_ERROR);
+    sb4 code = 0;
+    QByteArray text(512, '\0');
+    library.api.OCIErrorGet(error, 1, nullptr, &code, reinterpret_cast<OraText*>(text.data()), 512, OCI_HTYPE_ERROR);
+    EXPECT_EQ(code, 1002);
+    EXPECT_EQ(QByteArray(text.constData()), QByteArray("ORA-01002: fetch out of sequence\n"));
 }
