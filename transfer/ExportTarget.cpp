@@ -1,6 +1,7 @@
 #include "transfer/ExportTarget.h"
 
 #include "platform/Exception.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,12 +24,7 @@ bool IsBelowFolder(const QString& Path, const QString& Folder)
 {
     // A root ("/", "C:/") already ends with its separator.
     const QString prefix = Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
-#ifdef Q_OS_WIN
-    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
-    return Path.size() > prefix.size() && Path.startsWith(prefix, cs);
+    return Path.size() > prefix.size() && Path.startsWith(prefix, os::pathCase());
 }
 
 void TExportTarget::Open(const QString& Folder)

@@ -235,11 +235,13 @@ TEST_F(CommandLineTest, AnSqlFileRunsWithACommandLineLogon)
     EXPECT_TRUE(log().contains(QStringLiteral("[info]\tend execute sql.")));
     EXPECT_FALSE(log().contains(QStringLiteral("secret"))) << "the password never reaches the log";
 
-    writeBytes(sql, "insert into T1 values (1);\ninsert into NO_SUCH_TABLE values (2);\ninsert into T1 values (3);\n");
+    writeBytes(sql, "insert into T1 values (1);\ninsert into T1\n  values (2);\ninsert into NO_SUCH_TABLE values (3);\n"
+                    "insert into T1 values (4);\n");
     const VantrelRun failing = run({QStringLiteral("sql=") + sql, QStringLiteral("database=ORCL"), logArgument()});
     EXPECT_EQ(failing.exitCode, 1);
     EXPECT_TRUE(log().contains(QStringLiteral("[error]\tException on execute sql: ")));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T1")), QStringLiteral("2")) << "the third statement never ran";
+    EXPECT_TRUE(log().contains(QStringLiteral("NO_SUCH_TABLE (statement 3, line 4)"))) << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T1")), QStringLiteral("3")) << "the fourth statement never ran";
 }
 
 TEST_F(CommandLineTest, BadArgumentsAndAnUnwritableLogFail)

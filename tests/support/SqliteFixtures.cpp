@@ -53,7 +53,10 @@ QByteArray bytesOf(dac::Connection& connection, const QString& sql)
 EmbeddedEngineVariable::EmbeddedEngineVariable(const QString& path)
     : old_(qgetenv(dac::kEmbeddedDatabaseVariable)), wasSet_(qEnvironmentVariableIsSet(dac::kEmbeddedDatabaseVariable))
 {
-    qputenv(dac::kEmbeddedDatabaseVariable, path.toLocal8Bit());
+    if (path.isNull())
+        qunsetenv(dac::kEmbeddedDatabaseVariable);
+    else
+        qputenv(dac::kEmbeddedDatabaseVariable, path.toLocal8Bit());
 }
 
 EmbeddedEngineVariable::~EmbeddedEngineVariable()
@@ -66,9 +69,14 @@ EmbeddedEngineVariable::~EmbeddedEngineVariable()
 
 void SqliteTestDatabase::SetUp()
 {
+    SetUpWith(QString());
+}
+
+void SqliteTestDatabase::SetUpWith(const QString& script)
+{
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath(QStringLiteral("test.db"));
-    ASSERT_TRUE(createEmptyDatabaseFile(path));
+    ASSERT_NO_THROW(runSqliteScript(path, script));
     connection.setProviderName(QStringLiteral("SQLite"));
     connection.setDatabase(path);
     connection.open();

@@ -32,7 +32,7 @@ QString scalarOf(dac::Connection& connection, const QString& sql);
 QByteArray bytesOf(dac::Connection& connection, const QString& sql);
 
 // Points VANTREL_EMBEDDED_DB (every Oracle logon then opens that SQLite file) at a file for its
-// own lifetime, and restores what was there before.
+// own lifetime (a null path removes the variable), and restores what was there before.
 class EmbeddedEngineVariable {
 public:
     explicit EmbeddedEngineVariable(const QString& path);
@@ -49,6 +49,8 @@ private:
 class SqliteTestDatabase : public ::testing::Test {
 protected:
     void SetUp() override;
+    // SetUp, then the script on the new database straight through the SQLite library.
+    void SetUpWith(const QString& script);
     void run(const QString& script);
     QString scalar(const QString& sql) { return scalarOf(connection, sql); }
 
