@@ -3,13 +3,11 @@
 #include "app/AppEnvironment.h"
 #include "app/DebugHelper.h"
 #include "app/ErrorReport.h"
+#include "app/StandardError.h"
+#include "app/WindowLayer.h"
 #include "platform/Exception.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QPointer>
-#include <cstdio>
 
 int MaxProgressStep = 0;
 
@@ -18,12 +16,6 @@ namespace {
 TApp* singleton = nullptr;
 QString programPath;
 QStringList arguments;
-
-void writeToStandardError(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
 
 // The program file's name without its first ".exe" (case-sensitive).
 QString appNameOf(const QString& path)
@@ -37,7 +29,10 @@ QString appNameOf(const QString& path)
 
 } // namespace
 
-TApp::TApp() : AppName_(appNameOf(programPath)) {}
+TApp::TApp() : AppName_(appNameOf(programPath))
+{
+    Context_.ReportError = [this](const QString& Headline) { ShowErrorReport(Headline); };
+}
 
 TApp::~TApp()
 {
@@ -49,6 +44,11 @@ TApp* TApp::Instance()
 {
     if (!singleton)
         throw Exception(QStringLiteral("TApp not create."));
+    return singleton;
+}
+
+TApp* TApp::Find()
+{
     return singleton;
 }
 
@@ -79,9 +79,14 @@ void TApp::FreeInstance()
     singleton = nullptr;
 }
 
+bool TApp::IsWindowRun()
+{
+    return arguments.isEmpty();
+}
+
 bool TApp::IsCommandLine() const
 {
-    return !arguments.isEmpty();
+    return !IsWindowRun();
 }
 
 int TApp::Run()
@@ -94,15 +99,16 @@ int TApp::Run()
         } catch (const std::exception& e) {
             const QString message = exceptionMessage(e);
             TLog::GetGlobalLogger()->Debug(message);
-            writeToStandardError(message);
+            WriteToStandardError(message);
         } catch (...) {
             const QString message = QStringLiteral("Unknown exception in the command-line run.");
             TLog::GetGlobalLogger()->Debug(message);
-            writeToStandardError(message);
+            WriteToStandardError(message);
         }
         return ecFailed;
     }
     GuiMode = true;
+    Context_.Interactive = true;
     StartLogging();
     RunGui();
     StopLogging();
@@ -131,27 +137,10 @@ void TApp::StopLogging()
     TExceptionStat::Stop();
 }
 
-std::unique_ptr<QWidget> TApp::CreateMainForm()
-{
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(QStringLiteral("Vantrel"));
-    window->resize(1000, 700);
-    return window;
-}
-
 void TApp::RunGui()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
-    std::unique_ptr<QWidget> mainForm = CreateMainForm();
-    mainForm->show();
-    QApplication::exec();
-    // Every window goes before the services it may use (the connection above all).
-    mainForm.reset();
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        windows << window;
-    for (const QPointer<QWidget>& window : windows)
-        delete window.data(); // a window freed with its owner is null by now
+    if (TWindowLayer* layer = windowLayer())
+        layer->RunMainWindow(*this);
 }
 
 void TApp::HandleException(QObject*, const std::exception& E)
@@ -163,7 +152,7 @@ void TApp::HandleException(QObject*, const std::exception& E)
         TLog::GetGlobalLogger()->Error(message);
     } catch (const std::exception& logFailure) {
         // exception.log could not be written; the report still shows the original error.
-        writeToStandardError(exceptionMessage(logFailure));
+        WriteToStandardError(exceptionMessage(logFailure));
     }
     ShowErrorReport(message);
     TExceptionStat::Clear();
@@ -182,11 +171,11 @@ void TApp::HandleUnhandled(QObject* Sender, const std::exception& E)
             singleton->HandleException(Sender, E);
             return;
         } catch (const std::exception& inner) {
-            writeToStandardError(exceptionMessage(inner));
+            WriteToStandardError(exceptionMessage(inner));
         } catch (...) {
         }
     }
-    writeToStandardError(exceptionMessage(E));
+    WriteToStandardError(exceptionMessage(E));
 }
 
 TDataApp* TDataApp::Instance()

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QPointer>
+#include "app/RunContext.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class TDBLogonForm;
+class TDBLogonDialog;
 class TDBLogonOption;
 class TSSHConnection;
 
@@ -20,7 +21,8 @@ class Connection;
 // Built for "Oracle" only (the only type with a logon option); another type raises.
 class TDBLogon {
 public:
-    explicit TDBLogon(const QString& DBType);
+    // The context goes to the SSH tunnel.
+    explicit TDBLogon(const QString& DBType, const TRunContext& Context = TRunContext::Unattended());
     ~TDBLogon();
     TDBLogon(const TDBLogon&) = delete;
     TDBLogon& operator=(const TDBLogon&) = delete;
@@ -47,7 +49,7 @@ public:
     dac::Connection* GetConnection() const { return Connection.get(); }
     TSSHConnection* GetSSHConnection() const { return SSHConnection.get(); }
     // None without a dialog, and once the window code has freed it with the other windows.
-    TDBLogonForm* GetLogonForm() const;
+    TDBLogonDialog* GetLogonForm() const { return LogonForm; }
 
     // For "MySQL" connections the database becomes the schema; others are left alone.
     void SetMySQLDatabase(const QString& Schema);
@@ -58,6 +60,6 @@ private:
     std::unique_ptr<TSSHConnection> SSHConnection;
     std::unique_ptr<TDBLogonOption> LogonOption;
     // Owned, but a top-level window: the window run frees every window before the services at
-    // its end, so the controller frees it only when it still exists.
-    QPointer<TDBLogonForm> LogonForm;
+    // its end, which clears this pointer; the controller frees it only when it still exists.
+    TDBLogonDialog* LogonForm = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RunContext.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -7,7 +9,7 @@
 class TDBDictionary;
 class TDBHelper;
 class TDBLogon;
-class TDBLogonForm;
+class TDBLogonDialog;
 class TDBLogonOption;
 class TSqlExecutor;
 
@@ -23,7 +25,8 @@ class Connection;
 class TDBObjectFactory {
 public:
     // Makes, in this order, the logon controller, the dictionary and the script runner.
-    explicit TDBObjectFactory(const QString& DBType);
+    // The context goes to the logon controller (and its SSH tunnel).
+    explicit TDBObjectFactory(const QString& DBType, const TRunContext& Context = TRunContext::Unattended());
     // Frees the script runner, the dictionary, then the logon controller (the connection last).
     virtual ~TDBObjectFactory();
     TDBObjectFactory(const TDBObjectFactory&) = delete;
@@ -37,7 +40,8 @@ public:
     // The one connection of the process, held by the logon controller.
     dac::Connection* GetConnection() const;
 
-    static std::unique_ptr<TDBLogon> CreateDBLogon(const QString& DBType);
+    static std::unique_ptr<TDBLogon> CreateDBLogon(const QString& DBType,
+                                                   const TRunContext& Context = TRunContext::Unattended());
     // A closed connection whose provider name is the type name ("Azure SQL" becomes
     // "SQL Server").
     static std::unique_ptr<dac::Connection> CreateConnection(const QString& DBType);
@@ -47,15 +51,15 @@ public:
     static std::unique_ptr<TSqlExecutor> CreateSqlExecutor(dac::Connection* Connection);
     // The dialect helper of a provider name (see CreateDBHelper.h).
     static std::unique_ptr<TDBHelper> CreateDBHelper(const QString& ProviderName);
-    // The logon dialog of the type, made by the installed maker; none without one, and none
-    // without a widget application (a command-line run).
-    static std::unique_ptr<TDBLogonForm> CreateLogonForm(const QString& DBType);
+    // The logon dialog of the type, made by the installed maker; none without one (a
+    // command-line run installs none).
+    static std::unique_ptr<TDBLogonDialog> CreateLogonForm(const QString& DBType);
     // A TOracleDBLogonOption for "Oracle"; else none.
     static std::unique_ptr<TDBLogonOption> CreateLogonOption(const QString& DBType);
 
     // The logon dialog comes from the window code, which installs its maker at start-up
     // (nullptr removes it). The maker returns none for a type it has no dialog for.
-    using LogonFormMaker = std::function<std::unique_ptr<TDBLogonForm>(const QString& DBType)>;
+    using LogonFormMaker = std::function<std::unique_ptr<TDBLogonDialog>(const QString& DBType)>;
     static void SetLogonFormMaker(LogonFormMaker Maker);
 
 private:

@@ -59,3 +59,15 @@ QString FormatByteSize(qint64 bytes)
     return (number.endsWith(QLatin1String(".0")) ? number.chopped(2) : number) + QLatin1Char(' ')
          + QLatin1String(units[unit]);
 }
+
+QString ArgumentName(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : Trim(argument.left(equals)).toLower();
+}
+
+QString ArgumentValue(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : Trim(argument.mid(equals + 1));
+}

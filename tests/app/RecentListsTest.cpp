@@ -135,19 +135,6 @@ TEST_F(RecentLists, StorePassesWriteErrorsToTheCaller)
     EXPECT_THROW(store.Add(QStringLiteral("/t/a.elt")), FileError);
 }
 
-TEST(MRUListExtension, FollowsTheLastDotOfTheFileName)
-{
-    struct Case { const char* entry; const char* expected; };
-    const Case cases[] = {
-        {"/t/a.elt", ".elt"},       {"/t/a.tar.ELT", ".ELT"}, {"/t/noext", ""},
-        {"/t.d/noext", ""},         {"C:\\t.d\\noext", ""},   {"/t/.hidden", ""},
-        {".elt", ""},               {"C:.elt", ""},           {"C:\\t\\x.ilt", ".ilt"},
-        {"/t/a.", "."},             {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TMRUListFileStore::ExtensionOf(QString::fromUtf8(c.entry)), QString::fromUtf8(c.expected)) << c.entry;
-}
-
 TEST(StoreInfoDesc, ReadsTheFirstThreePiecesOfATrimmedLine)
 {
     struct Case { const char* line; bool ok; const char* time; const char* file; const char* name; };

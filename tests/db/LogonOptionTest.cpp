@@ -2,7 +2,7 @@
 
 #include "db/SSHConnection.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
 
@@ -194,6 +194,7 @@ TEST(TOracleDBLogonOption, CommandLineKeys)
         {{"oracle_username=  ", "username=", "task=x.elt"}, "", "", "", "", "False"},
         {{"oracle_mode=", "mode=SysOper", "oracle_unicode=", "unicode=0"}, "", "", "", "SysOper", "0"},
         {{"oracle_username=first", "username=second"}, "first", "", "", "", "False"},
+        {{" username = u3", "\tDATABASE = d3 ", "password"}, "u3", "", "d3", "", "False"},
     };
     for (const Case& c : cases) {
         TOracleDBLogonOption option;

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "platform/Exception.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -9,15 +10,6 @@
 
 namespace {
 
-QString messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // Runs each test with its own, empty per-user folder.
 class PasswordCipher : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
+#include <optional>
 
 // Records what the program would have shown and answers from queues set by the test.
 // Installed for its own lifetime.
@@ -14,27 +16,45 @@ public:
     FakePrompts() { setPrompts(this); }
     ~FakePrompts() override { setPrompts(nullptr); }
 
-    void information(const QString& text) override { informations << text; }
-    void warning(const QString& text) override { warnings << text; }
-    void error(const QString& text) override { errors << text; }
+    // When set, every message, question or file dialog that the test has not prepared an
+    // answer for fails the test (a dialog needs onExec, a question an answer, a file dialog
+    // a file name).
+    bool strict = false;
+
+    void information(const QString& text) override { unexpected(text); informations << text; }
+    void warning(const QString& text) override { unexpected(text); warnings << text; }
+    void error(const QString& text) override { unexpected(text); errors << text; }
     Answer question(const QString& text, bool withCancel) override
     {
         questions << text;
-        if (answers.empty())
+        if (answers.empty()) {
+            if (standingAnswer)
+                return *standingAnswer;
+            unexpected(text);
             return withCancel ? Cancel : No;
+        }
         const Answer a = answers.front();
         answers.pop_front();
         return a;
     }
-    QString openFileName(const QString&, const QString&, const QString&) override { return nextFileName(); }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return nextFileName(); }
-    QString folderName(const QString&, const QString&) override { return nextFileName(); }
-    bool chooseFont(QFont&) override { return false; }
-    // The dialog is not shown: onExec (when set) looks at it or works it and gives the result.
+    QString openFileName(const QString& caption, const QString&, const QString&) override { return nextFileName(caption); }
+    QString saveFileName(const QString& caption, const QString&, const QString&) override { return nextFileName(caption); }
+    QString folderName(const QString& caption, const QString&) override { return nextFileName(caption); }
+    bool chooseFont(QFont&) override { unexpected(QStringLiteral("font dialog")); return false; }
+    // The dialog is not shown: onExec (when set) looks at it or works it and gives the result;
+    // onDialog works it through its own buttons, and the result is the dialog's (Rejected
+    // unless a button accepted it).
     int exec(QDialog& dialog) override
     {
         ++execCount;
-        return onExec ? onExec(dialog) : QDialog::Rejected;
+        if (onExec)
+            return onExec(dialog);
+        dialog.setResult(QDialog::Rejected);
+        if (onDialog)
+            onDialog(dialog);
+        else
+            unexpected(dialog.windowTitle());
+        return dialog.result();
     }
     void openUrl(const QUrl& url) override { openedUrls << url; }
     void openFile(const QString& path) override { openedFiles << path; }
@@ -42,15 +62,25 @@ public:
     QStringList informations, warnings, errors, questions, openedFiles;
     QList<QUrl> openedUrls;
     std::deque<Answer> answers;
+    // The answer to every question once answers is used up; unset: No (or Cancel).
+    std::optional<Answer> standingAnswer;
     std::deque<QString> fileNames;
     std::function<int(QDialog&)> onExec;
+    std::function<void(QDialog&)> onDialog;
     int execCount = 0;
 
 private:
-    QString nextFileName()
+    void unexpected(const QString& what) const
     {
-        if (fileNames.empty())
+        if (strict)
+            ADD_FAILURE() << "unexpected prompt: " << what.toStdString();
+    }
+    QString nextFileName(const QString& caption)
+    {
+        if (fileNames.empty()) {
+            unexpected(caption);
             return {};
+        }
         QString name = fileNames.front();
         fileNames.pop_front();
         return name;

@@ -1,0 +1,16 @@
+#include "ui/GuiApplication.h"
+
+#include "app/App.h"
+#include "platform/Exception.h"
+
+bool TGuiApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        TApp::HandleUnhandled(receiver, e);
+    } catch (...) {
+        TApp::HandleUnhandled(receiver, Exception(QStringLiteral("Unknown exception")));
+    }
+    return false;
+}
