@@ -7,15 +7,21 @@ namespace dac {
 class Connection;
 }
 
+// What the logon dialog is shown for; the controller uses Logon only.
+enum class TLogonFormMode : int {
+    Test = 0,              // "Test Connection"; stays open after connecting
+    Logon = 1,             // closes once connected
+    Plain = 2,             // stays open after connecting
+    NoConnectControls = 3, // connect button, help button and status hidden
+};
+
 // The logon dialog as the logon controller sees it; the windows layer makes it. The
 // controller gives it the SSH connection and the logon option once (both not owned), and for
-// every dialog logon calls SetConnection, SetMode(1) and ShowLogon in this order. The dialog
+// every dialog logon calls SetConnection, SetMode(Logon) and ShowLogon in this order. The dialog
 // connects by itself: it moves its values into the option (and the option into the
 // connection), opens the SSH tunnel when the option asks for one, opens the connection and
 // records the logon with TDBLogonOption::AddToRecent. The controller's result is whether the
 // connection is open when ShowLogon returns.
-//
-// Modes: 0 test, 1 logon, 2 plain, 3 without connect controls.
 class TDBLogonDialog {
 public:
     TDBLogonDialog() = default;
@@ -26,7 +32,7 @@ public:
     virtual void SetSSHConnection(TSSHConnection* SSHConnection) = 0;
     virtual void SetLogonOption(TDBLogonOption* LogonOption) = 0;
     virtual void SetConnection(dac::Connection* Connection) = 0;
-    virtual void SetMode(int Mode) = 0;
+    virtual void SetMode(TLogonFormMode Mode) = 0;
     // Shows the dialog modally; when it is already visible it is only brought to the front.
     virtual void ShowLogon() = 0;
 

@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/Text.h"
 #include "platform/os/OracleHome.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,11 +201,7 @@ void LoadTnsAliases(QStringList& List)
 
 QString JoinPathName(const QString& Folder, const QString& FileName)
 {
-    bool endsWithSeparator = Folder.endsWith(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    endsWithSeparator = endsWithSeparator || Folder.endsWith(QLatin1Char('\\'));
-#endif
-    if (Folder.isEmpty() || endsWithSeparator)
+    if (Folder.isEmpty() || os::isDirSeparator(Folder.back()))
         return Folder + FileName;
     return Folder + QLatin1Char('/') + FileName;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/FolderListing.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -45,13 +47,8 @@ public:
     QString Problem(int Index) const { return problems_.value(Index); }
 
 private:
-#ifdef Q_OS_UNIX
-    void scanFolder(const QByteArray& rawFolder, const QString& folder, bool exactPath, const QString& maskExt);
-#else
-    void scanFolder(const QString& folder, const QString& maskExt);
-#endif
-    // Adds a file of the folder; Utf8Name is its name as UTF-8 (as displayed when not exact).
-    void add(const QString& folder, const QByteArray& utf8Name, bool exactPath);
+    void scanFolder(const os::FolderPath& folder, const QString& maskExt);
+    void add(const QString& folder, const QString& name, bool exactPath);
 
     QString folder_;
     QString mask_;
@@ -67,6 +64,3 @@ private:
     // Only the few files that carry a problem, by position in the list.
     QHash<int, QString> problems_;
 };
-
-// A name read from the file system as text: bytes that are no valid UTF-8 appear as \xNN.
-QString FileNameForDisplay(const QByteArray& Name);

@@ -16,8 +16,24 @@ namespace {
 // Line breaks and double quotes go, characters no file system takes in a name become "_", and
 // trailing blanks and control characters go (a folder or file name cannot end in them
 // everywhere).
+bool needsCleaning(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\n': case '\r': case '"': case '?': case ':': case '\\': case '/':
+            return true;
+        default:
+            break;
+        }
+    }
+    return !text.isEmpty() && text.back().unicode() <= 0x20;
+}
+
 QString cleanNamePart(const QString& Text)
 {
+    // Most names need nothing: they are passed on without a copy.
+    if (!needsCleaning(Text))
+        return Text;
     QString part = Text;
     part.remove(QLatin1Char('\n'));
     part.remove(QLatin1Char('\r'));
@@ -60,7 +76,7 @@ QString CleanSubFolderName(const QString& Value)
     return segments.join(QLatin1Char('/'));
 }
 
-TLobExporter::TLobExporter(TDBObjectFactory& Factory) : TLobConverter(Factory) {}
+TLobExporter::TLobExporter(TDBObjectFactory& Factory, const TRunContext& Context) : TLobConverter(Factory, Context) {}
 
 void TLobExporter::Prepare()
 {
@@ -92,9 +108,9 @@ void TLobExporter::OpenQuery()
 
 void TLobExporter::BindFields()
 {
-    BoundNameField = ExportSession->NameType == 0 ? &Query->fieldByName(ExportSession->NameField) : nullptr;
-    BoundExtField = ExportSession->ExtType == 0 ? &Query->fieldByName(ExportSession->ExtField) : nullptr;
-    BoundSubField = ExportSession->SubFolderCreateType == 2 ? &Query->fieldByName(ExportSession->SubField) : nullptr;
+    BoundNameField = ExportSession->NamesFromField() ? &Query->fieldByName(ExportSession->NameField) : nullptr;
+    BoundExtField = ExportSession->ExtensionFromField() ? &Query->fieldByName(ExportSession->ExtField) : nullptr;
+    BoundSubField = ExportSession->SubFolderCreateType == TSubFolderRule::ByField ? &Query->fieldByName(ExportSession->SubField) : nullptr;
     BoundLobField = &Query->fieldByName(ExportSession->LobField);
     if (!BoundLobField->isBlob())
         throw Exception(QStringLiteral("Field '%1' is not a LOB field").arg(ExportSession->LobField));
@@ -147,17 +163,17 @@ void TLobExporter::ConvertOneRecord()
 void TLobExporter::SaveCurrentLob()
 {
     const int serial = Index;
-    QString name = ExportSession->NameType == 0 ? NameValue : QString::number(serial);
-    QString ext = StripLeadingDot(ExportSession->ExtType == 0 ? ExtValue : ExportSession->Ext);
+    QString name = ExportSession->NamesFromField() ? NameValue : QString::number(serial);
+    QString ext = StripLeadingDot(ExportSession->ExtensionFromField() ? ExtValue : ExportSession->Ext);
     const QString& base = Target.Folder();
     QString folder = base;
-    if (ExportSession->SubFolderCreateType == 1) {
+    if (ExportSession->SubFolderCreateType == TSubFolderRule::ByCount) {
         const qint64 count = ExportSession->SubCount;
         if (count < 1)
             throw Exception(QStringLiteral("The number of files per sub-folder must be at least 1."));
         const qint64 first = ((serial - 1) / count) * count + 1;
         folder = MakeSubFolder(base, QStringLiteral("%1-%2").arg(first).arg(first + count - 1));
-    } else if (ExportSession->SubFolderCreateType == 2) {
+    } else if (ExportSession->SubFolderCreateType == TSubFolderRule::ByField) {
         // An empty or null value leaves the file in the target folder itself.
         if (const QString sub = CleanSubFolderName(SubFolderValue); !sub.isEmpty())
             folder = MakeSubFolder(base, sub);
@@ -165,10 +181,20 @@ void TLobExporter::SaveCurrentLob()
     name = CleanExportFileName(name);
     ext = CleanExportExtension(ext);
     const QString path = Target.FilePath(folder, name + QLatin1Char('.') + ext);
+    // A link inside the target is followed only to a place inside it.
+    if (!SaveBufferTo(path) && !SaveBufferTo(Target.RealPathOfLink(path)))
+        throw FileError(QStringLiteral("\"%1\" changed while it was written. On Save LOB to file.").arg(QDir::toNativeSeparators(path)));
+}
+
+bool TLobExporter::SaveBufferTo(const QString& Path)
+{
     try {
-        Buffer.SaveToFile(path);
+        Buffer.SaveToFile(Path);
+        return true;
+    } catch (const LinkInTheWay&) {
+        return false;
     } catch (const std::exception& e) {
-        throw Exception(exceptionMessage(e) + QStringLiteral(". On Save LOB to file."));
+        raiseWithContext(e, {}, QStringLiteral(". On Save LOB to file."));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "platform/dac/Connection.h"
 #include "platform/dac/Field.h"
+#include "platform/os/PathRules.h"
 #include "transfer/DateFormatParser.h"
 #include "transfer/FolderScanner.h"
 #include "transfer/ImportBatch.h"
@@ -34,14 +35,6 @@ bool isDateKeyType(dac::FieldType type)
 
 } // namespace
 
-QString ImportExtensionOf(const QString& FileName)
-{
-    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return {};
-    return FileName.mid(dot + 1);
-}
-
 QString ImportMaskOf(const QString& Ext)
 {
     // "*.dat", ".dat" and "dat" all name the extension dat; "*", "*.*" and ".*" every file.
@@ -62,7 +55,7 @@ QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameEx
     return FileName;
 }
 
-TLobImporter::TLobImporter(TDBObjectFactory& Factory) : TLobConverter(Factory) {}
+TLobImporter::TLobImporter(TDBObjectFactory& Factory, const TRunContext& Context) : TLobConverter(Factory, Context) {}
 
 TLobImporter::~TLobImporter() = default;
 
@@ -135,7 +128,7 @@ void TLobImporter::PrepareSQL()
 {
     const TLobImportSession& s = *ImportSession;
     Query->close();
-    Query->setSql(s.ImportType != 0 ? BuildUpdateSQL() : BuildInsertSQL());
+    Query->setSql(s.Updates() ? BuildUpdateSQL() : BuildInsertSQL());
     Query->prepare();
     // Looked up once: per file only the values change.
     keyParam_ = &Query->paramByName(ParamName(s.NameField));
@@ -281,9 +274,8 @@ void TLobImporter::ImportFile(const QString& Path)
 {
     const TLobImportSession& s = *ImportSession;
     // Paths of the scan are "folder/name": the name is what follows the last "/".
-    const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
-    const QString name = Path.mid(slash + 1);
-    const QString fileExt = ImportExtensionOf(name);
+    const QString name = Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString fileExt = os::fileExtension(name).mid(1); // without its dot
     QString key = ImportKeyOf(name, numericKey_, s.IncludeNameExt);
 
     if (numericKey_) {

@@ -13,7 +13,7 @@ public:
 
     // Keeps the connection (not owned), then InitForConnection.
     void SetConnection(dac::Connection* Connection) override;
-    void SetMode(int Mode) override;
+    void SetMode(TLogonFormMode Mode) override;
     // Shows the dialog modally (through prompts()); when it is already visible it is only
     // brought to the front.
     void ShowLogon() override;
@@ -24,7 +24,7 @@ public:
     dac::Connection* GetConnection() const { return Connection; }
     TSSHConnection* GetSSHConnection() const { return SSHConnection; }
     TDBLogonOption* GetLogonOption() const { return LogonOption; }
-    int GetMode() const { return Mode; }
+    TLogonFormMode GetMode() const { return Mode; }
 
 protected:
     // Fills the dialog for the connection: lists, recent logons, the newest recent logon.
@@ -33,5 +33,5 @@ protected:
     dac::Connection* Connection = nullptr;
     TSSHConnection* SSHConnection = nullptr;
     TDBLogonOption* LogonOption = nullptr;
-    int Mode = 0;
+    TLogonFormMode Mode = TLogonFormMode::Test;
 };

@@ -8,7 +8,8 @@
 #include "db/SSHConnection.h"
 #include "platform/Exception.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
+#include "platform/dac/DatabaseError.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TestEchoServer.h"
@@ -47,17 +48,19 @@ protected:
     }
 
     // The error the data-access layer gives for opening an Oracle connection now.
-    static QString openError()
+    // The message and code of the error a plain open of the connection raises.
+    static std::pair<QString, int> openFailure()
     {
         dac::Connection connection;
         connection.setProviderName(oracle);
         try {
             connection.open();
-        } catch (const Exception& e) {
-            return e.message();
+        } catch (const dac::DatabaseError& e) {
+            return {e.message(), e.code()};
         }
-        return QString();
+        return {};
     }
+    static QString openError() { return openFailure().first; }
 
     void writeTask(const QByteArray& section)
     {
@@ -109,6 +112,25 @@ TEST_F(Logon, FailingOpenFromIniAndFromParams)
               }),
               QStringLiteral("Can not via cmd login database . ") + error);
     EXPECT_FALSE(logon->IsConnected());
+
+    // The context is added to the server's error, which keeps its kind and code.
+    const QString notADatabase = dir.filePath(QStringLiteral("garbage.db"));
+    writeBytes(notADatabase, QByteArray(4096, 'x'));
+    embedded.reset();
+    embedded = std::make_unique<EmbeddedEngineVariable>(notADatabase);
+    const int code = openFailure().second;
+    ASSERT_NE(code, 0);
+    for (bool fromIni : {true, false}) {
+        try {
+            if (fromIni)
+                logon->LogonFromIni(taskFile, QStringLiteral("SourceDB"));
+            else
+                logon->LogonFromParams({QStringLiteral("database=db:1521:ORCL")});
+            FAIL() << "nothing raised";
+        } catch (const dac::DatabaseError& e) {
+            EXPECT_EQ(e.code(), code) << fromIni;
+        }
+    }
 }
 
 TEST_F(Logon, UndecipherablePasswordInATaskFileIsAnError)
@@ -129,6 +151,53 @@ TEST_F(Logon, FromParamsNeverOpensATunnel)
                                         QStringLiteral("oracle_database=dbhost:1521:ORCL")}));
     EXPECT_FALSE(logon->GetSSHConnection()->IsTunnelOpen());
     EXPECT_EQ(logon->GetConnection()->server(), QStringLiteral("dbhost:1521:ORCL"));
+}
+
+// The server text the Oracle client gets, and whether the program builds the address itself
+// ("Direct"), for every form a logon can name its database in.
+TEST_F(Logon, ServerTextForEveryFormOfTheDatabase)
+{
+    const char* descriptor = "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=h)(PORT=1521))(CONNECT_DATA=(SERVICE_NAME=s)))";
+    const struct { const char* database; const char* server; const char* direct; } arguments[] = {
+        {"PROD", "PROD", "False"},
+        {"dbhost:1521/ORCLPDB", "dbhost:1521/ORCLPDB", "False"},
+        {"dbhost:1521:ORCL", "dbhost:1521:ORCL", "True"},
+        {"dbhost:1521:sn=SALES", "dbhost:1521:sn=SALES", "True"},
+        {descriptor, descriptor, "False"},
+    };
+    for (const auto& c : arguments) {
+        for (const char* key : {"database=", "oracle_database="}) {
+            TDBLogon fresh(oracle);
+            ASSERT_TRUE(fresh.LogonFromParams({QStringLiteral("username=scott"), QLatin1String(key) + QLatin1String(c.database)}));
+            EXPECT_EQ(fresh.GetConnection()->server(), QLatin1String(c.server)) << key << c.database;
+            EXPECT_EQ(fresh.GetConnection()->option(QStringLiteral("Direct")), QLatin1String(c.direct)) << key << c.database;
+        }
+    }
+
+    const struct { const char* section; const char* server; const char* direct; } sections[] = {
+        {"Protocol=OCI Connect\r\nDatabase=PROD\r\n", "PROD", "False"},
+        {"Protocol=OCI Connect\r\nServer=ignored\r\nDatabase=dbhost:1521/ORCLPDB\r\n", "dbhost:1521/ORCLPDB", "False"},
+        {"Database=PROD\r\n", "PROD", "False"},
+        {"Protocol=TCP/IP Connect\r\nDatabase=PROD\r\n", "PROD", "False"},
+        {"Database=dbhost:1521/ORCLPDB\r\n", "dbhost:1521/ORCLPDB", "False"},
+        {"Database=dbhost:1521:ORCL\r\n", "dbhost:1521:ORCL", "True"},
+        {"Protocol=TCP/IP Connect\r\nServer=dbhost\r\nPort=1522\r\nDatabase=ORCL\r\n", "dbhost:1522:ORCL", "True"},
+        {"Protocol=TCP/IP Connect\r\nServer=dbhost\r\nDatabase=ORCL\r\n", "dbhost:1521:ORCL", "True"},
+    };
+    for (const auto& c : sections) {
+        writeTask(QByteArray("Username=scott\r\n") + c.section);
+        TDBLogon fresh(oracle);
+        ASSERT_TRUE(fresh.LogonFromIni(taskFile, QStringLiteral("SourceDB")));
+        EXPECT_EQ(fresh.GetConnection()->server(), QLatin1String(c.server)) << c.section;
+        EXPECT_EQ(fresh.GetConnection()->option(QStringLiteral("Direct")), QLatin1String(c.direct)) << c.section;
+    }
+}
+
+TEST_F(Logon, ArgumentNamesWithBlanksAreMatchedLikeAnyOther)
+{
+    EXPECT_TRUE(logon->LogonFromParams({QStringLiteral(" Username = scott"), QStringLiteral("\tdatabase =PROD ")}));
+    EXPECT_EQ(logon->GetConnection()->userName(), QStringLiteral("scott"));
+    EXPECT_EQ(logon->GetConnection()->server(), QStringLiteral("PROD"));
 }
 
 TEST_F(Logon, TunnelNeedsTheDatabaseHostAndPort)
@@ -242,7 +311,7 @@ public:
         Connection = AConnection;
         calls << QStringLiteral("InitForConnection");
     }
-    void SetMode(int Mode) override { calls << QStringLiteral("SetMode %1").arg(Mode); }
+    void SetMode(TLogonFormMode Mode) override { calls << QStringLiteral("SetMode %1").arg(static_cast<int>(Mode)); }
     void ShowLogon() override
     {
         calls << QStringLiteral("exec");

@@ -2,6 +2,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "tests/e2e/VantrelProcess.h"
+#include "tests/support/OracleEngine.h"
 #include "tests/support/TestPaths.h"
 
 #include <QDir>
@@ -9,12 +10,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
 const QByteArray sourceDB = "[SourceDB]\r\nSavePassword=0\r\nUseUnicode=1\r\nUseSSH=0\r\nUsername=demo\r\nDatabase=ORCL\r\n";
 
-// A run of the built program on the embedded engine, in a home folder of its own.
+// A run of the built program on the embedded engine (or the client library the test run names,
+// see OracleEngine.h), in a home folder of its own.
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,11 +61,11 @@ protected:
         return q.field(0).asString();
     }
 
-    VantrelRun run(const QStringList& arguments)
+    VantrelRun run(const QStringList& arguments, const QString& workingFolder = {})
     {
         QProcessEnvironment env = userEnvironment(home.path());
-        env.insert(QString::fromLatin1(dac::kEmbeddedDatabaseVariable), dbFile);
-        return runVantrel(arguments, env);
+        OracleEngineForTest::prepareChild(env, dbFile, home.filePath(QStringLiteral("data/Vantrel")));
+        return runVantrel(arguments, env, workingFolder);
     }
 
     QString task(const QString& name, const QByteArray& section)
@@ -208,7 +213,8 @@ TEST_F(CommandLineTest, ImportNamesEveryFileItCannotTake)
 TEST_F(CommandLineTest, AMissingTaskFileFails)
 {
     const QString missing = path(QStringLiteral("missing.elt"));
-    const VantrelRun r = run({QStringLiteral("task=") + missing, QStringLiteral("database=ORCL"), logArgument()});
+    const VantrelRun r = run({QStringLiteral("task=") + missing, QStringLiteral("username=demo"), QStringLiteral("database=ORCL"),
+                              logArgument()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(log().contains(QStringLiteral("[error]\ttask file: ") + missing + QStringLiteral(" not exists."))) << log().toStdString();
 }
@@ -232,11 +238,14 @@ TEST_F(CommandLineTest, AnSqlFileRunsWithACommandLineLogon)
     EXPECT_TRUE(log().contains(QStringLiteral("[info]\tend execute sql.")));
     EXPECT_FALSE(log().contains(QStringLiteral("secret"))) << "the password never reaches the log";
 
-    writeBytes(sql, "insert into T1 values (1);\ninsert into NO_SUCH_TABLE values (2);\ninsert into T1 values (3);\n");
-    const VantrelRun failing = run({QStringLiteral("sql=") + sql, QStringLiteral("database=ORCL"), logArgument()});
+    writeBytes(sql, "insert into T1 values (1);\ninsert into T1\n  values (2);\ninsert into NO_SUCH_TABLE values (3);\n"
+                    "insert into T1 values (4);\n");
+    const VantrelRun failing = run({QStringLiteral("sql=") + sql, QStringLiteral("username=demo"), QStringLiteral("database=ORCL"),
+                                    logArgument()});
     EXPECT_EQ(failing.exitCode, 1);
     EXPECT_TRUE(log().contains(QStringLiteral("[error]\tException on execute sql: ")));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T1")), QStringLiteral("2")) << "the third statement never ran";
+    EXPECT_TRUE(log().contains(QStringLiteral(" (statement 3, line 4)"))) << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T1")), QStringLiteral("3")) << "the fourth statement never ran";
 }
 
 TEST_F(CommandLineTest, BadArgumentsAndAnUnwritableLogFail)
@@ -249,4 +258,74 @@ TEST_F(CommandLineTest, BadArgumentsAndAnUnwritableLogFail)
     const VantrelRun unwritable = run({QStringLiteral("database=ORCL"), QStringLiteral("logfile=") + path(QStringLiteral("blocker/run.log"))});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.standardError.contains("Cannot write the log file")) << unwritable.standardError.toStdString();
+}
+
+TEST_F(CommandLineTest, AnUnreadableTaskFileIsReportedBeforeAnyLogon)
+{
+    const QString folder = path(QStringLiteral("folder.elt"));
+    QDir().mkpath(folder);
+    const QString empty = path(QStringLiteral("empty.elt"));
+    writeBytes(empty, "");
+    const QString binary = path(QStringLiteral("binary.ilt"));
+    writeBytes(binary, QByteArray("\x7f" "ELF") + QByteArray(64, '\0'));
+    const QString large = path(QStringLiteral("large.elt"));
+    writeBytes(large, "[Export]\r\n" + QByteArray(5 * 1024 * 1024, ';'));
+    struct Case {
+        QString file;
+        QString reason;
+    };
+    QList<Case> cases = {
+        {folder, QStringLiteral("it is a folder")},
+        {empty, QStringLiteral("it is empty")},
+        {binary, QStringLiteral("it is not a text file")},
+        {large, QStringLiteral("it is larger than 4 MiB (5242890 bytes)")},
+    };
+#ifdef Q_OS_UNIX
+    const QString pipe = path(QStringLiteral("pipe.elt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    cases.append({pipe, QStringLiteral("it is not a regular file")});
+#endif
+    for (const Case& c : cases) {
+        QFile::remove(path(QStringLiteral("logs/run.log")));
+        const VantrelRun r = run({QStringLiteral("task=") + c.file, logArgument()});
+        EXPECT_EQ(r.exitCode, 1) << c.file.toStdString();
+        EXPECT_TRUE(log().contains(QStringLiteral("[error]\ttask file: %1 is no readable task: %2.").arg(c.file, c.reason)))
+            << log().toStdString();
+        EXPECT_FALSE(log().contains(QStringLiteral("logon"))) << log().toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, ARelativeTaskPathIsListedAndLoggedInFull)
+{
+    const QString tasks = path(QStringLiteral("tasks"));
+    QDir().mkpath(tasks + QStringLiteral("/sub"));
+    const QString out = path(QStringLiteral("out"));
+    const QByteArray section = exportSection(out, "NameType=1\r\nExtType=1\r\nExt=bin\r\n");
+    const QString full = tasks + QStringLiteral("/st2.elt");
+    writeBytes(full, section + sourceDB);
+
+    const VantrelRun byFullPath = run({QStringLiteral("task=") + full, logArgument()});
+    ASSERT_EQ(byFullPath.exitCode, 0) << log().toStdString();
+    QFile::remove(path(QStringLiteral("logs/run.log")));
+    const VantrelRun relative = run({QStringLiteral("task=st2.elt"), logArgument()}, tasks);
+    EXPECT_EQ(relative.exitCode, 0) << log().toStdString();
+    const VantrelRun upAndDown = run({QStringLiteral("task=../st2.elt"), logArgument()}, tasks + QStringLiteral("/sub"));
+    EXPECT_EQ(upAndDown.exitCode, 0) << log().toStdString();
+
+    const QStringList logLines = log().split(QStringLiteral("\r\n"));
+    ASSERT_FALSE(logLines.isEmpty());
+    EXPECT_TRUE(logLines.first().endsWith(QStringLiteral("] [info]\t") + full)) << log().toStdString();
+    const QByteArray saved = readBytes(home.filePath(QStringLiteral("data/Vantrel/saved_tasks.txt")));
+    EXPECT_EQ(saved.count(full.toUtf8()), 1) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("\nst2.elt") || saved.startsWith("st2.elt") || saved.contains("..")) << saved.toStdString();
+}
+
+TEST_F(CommandLineTest, ArgumentNamesWithBlanksAreAcceptedAndUsed)
+{
+    const QString sql = path(QStringLiteral("script.sql"));
+    writeBytes(sql, "create table T2 (A NUMBER(10));\n");
+    const VantrelRun r = run({QStringLiteral(" sql = ") + sql, QStringLiteral(" username = demo"), QStringLiteral(" database = ORCL "),
+                              QStringLiteral(" LogFile =") + path(QStringLiteral("logs/run.log"))});
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString() << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T2")), QStringLiteral("0"));
 }

@@ -1,7 +1,7 @@
 #include "app/DebugHelper.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedOracle.h"
+#include "tests/support/SqliteFixtures.h"
 #include "transfer/ExportSession.h"
 #include "transfer/LobExporter.h"
 #include "transfer/Outputers.h"
@@ -38,8 +38,8 @@ protected:
         session.Table = QStringLiteral("PHOTOS");
         session.LobField = QStringLiteral("PIC");
         session.UnloadFolder = out;
-        session.NameType = 1;
-        session.ExtType = 1;
+        session.NameType = TExportNaming::Serial;
+        session.ExtType = TExportExtension::Fixed;
         session.Ext = QStringLiteral("dat");
     }
 
@@ -102,9 +102,9 @@ TEST_F(LobExporterTest, NamesAndExtensionsFromColumnsAreCleaned)
     addPhoto(4, QStringLiteral("same"), QStringLiteral("x"), QString(), "old");
     addPhoto(5, QStringLiteral("same"), QStringLiteral("x"), QString(), "new");
     addPhoto(6, QStringLiteral("dots"), QStringLiteral("..x"), QString(), "6");
-    session.NameType = 0;
+    session.NameType = TExportNaming::FromField;
     session.NameField = QStringLiteral("NAME");
-    session.ExtType = 0;
+    session.ExtType = TExportExtension::FromField;
     session.ExtField = QStringLiteral("EXT");
     session.Query = QStringLiteral("select PIC, NAME, EXT from PHOTOS order by ID;");
     const TConvertStatus status = run();
@@ -117,7 +117,7 @@ TEST_F(LobExporterTest, SubFoldersByCount)
 {
     for (int i = 1; i <= 7; ++i)
         addPhoto(i, QString(), QString(), QString(), QByteArray::number(i));
-    session.SubFolderCreateType = 1;
+    session.SubFolderCreateType = TSubFolderRule::ByCount;
     session.SubCount = 3;
     run();
     EXPECT_EQ(files(), (QStringList{"1-3/1.dat", "1-3/2.dat", "1-3/3.dat", "4-6/4.dat", "4-6/5.dat", "4-6/6.dat", "7-9/7.dat"}));
@@ -132,7 +132,7 @@ TEST_F(LobExporterTest, SubFoldersByColumnNestAndStayInsideTheTarget)
     addPhoto(5, QString(), QString(), QStringLiteral("\\abs\\.\\x"), "5");
     addPhoto(6, QString(), QString(), QString(), "6");
     addPhoto(7, QString(), QString(), QStringLiteral("2024\\"), "7");
-    session.SubFolderCreateType = 2;
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
     db.exec(QStringLiteral("update PHOTOS set ALBUM = '' where ID = 6"));
@@ -147,7 +147,7 @@ TEST_F(LobExporterTest, AHugeSubCountMakesOneFolder)
 {
     addPhoto(1, QString(), QString(), QString(), "1");
     addPhoto(2, QString(), QString(), QString(), "2");
-    session.SubFolderCreateType = 1;
+    session.SubFolderCreateType = TSubFolderRule::ByCount;
     session.SubCount = std::numeric_limits<int>::max();
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0);
@@ -158,7 +158,7 @@ TEST_F(LobExporterTest, SubFolderValuesEndingInBlanksOrHoldingLineBreaksWork)
 {
     addPhoto(1, QString(), QString(), QStringLiteral("2024 "), "1");
     addPhoto(2, QString(), QString(), QStringLiteral("a\nb"), "2");
-    session.SubFolderCreateType = 2;
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();
@@ -181,12 +181,21 @@ TEST_F(LobExporterTest, LinksInsideTheTargetNeverLeadOutside)
     addPhoto(3, QString(), QString(), QString(), "3");
     addPhoto(4, QString(), QString(), QString(), "4");
     addPhoto(5, QString(), QString(), QStringLiteral("escape"), "5");
-    session.SubFolderCreateType = 2;
+    // A link to a file inside the target is written through.
+    writeBytes(out + QStringLiteral("/real/six.dat"), "old six");
+    ASSERT_TRUE(QFile::link(out + QStringLiteral("/real/six.dat"), out + QStringLiteral("/6.dat")));
+    addPhoto(6, QString(), QString(), QString(), "6");
+    // A value too large for memory is refused the same way.
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/3.dat"), out + QStringLiteral("/7.dat")));
+    addPhoto(7, QString(), QString(), QString(), QByteArray(TLobBuffer::DefaultMemoryLimit + 1, 'x'));
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
     const TConvertStatus status = run();
-    EXPECT_EQ(status.Processed, 1);
-    EXPECT_EQ(status.Errors, 4);
+    EXPECT_EQ(status.Processed, 2);
+    EXPECT_EQ(status.Errors, 5);
+    EXPECT_EQ(readBytes(out + QStringLiteral("/real/six.dat")), QByteArray("6"));
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/6.dat")).isSymLink());
     for (const QString& line : outputer.lines)
         EXPECT_TRUE(line.contains(QLatin1String("is a link that leads outside the target folder"))) << line.toStdString();
     EXPECT_EQ(readBytes(out + QStringLiteral("/real/deeper/2.dat")), QByteArray("2"));
@@ -201,7 +210,7 @@ TEST_F(LobExporterTest, ATargetThatIsALinkIsUsedAsItsRealFolder)
     ASSERT_TRUE(QFile::link(real, db.folder(QStringLiteral("linked"))));
     session.UnloadFolder = db.folder(QStringLiteral("linked"));
     addPhoto(1, QString(), QString(), QStringLiteral("a"), "1");
-    session.SubFolderCreateType = 2;
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();
@@ -246,6 +255,16 @@ TEST_F(LobExporterTest, ALargeValueGoesThroughASpillFileAndArrivesWhole)
               QCryptographicHash::hash(big, QCryptographicHash::Sha256));
 }
 
+TEST_F(LobExporterTest, ALargeValueReachesATargetWhoseNameHoldsAPercentSign)
+{
+    out = db.folder(QStringLiteral("100%1 done"));
+    session.UnloadFolder = out;
+    addPhoto(1, QString(), QString(), QString(), QByteArray(TLobBuffer::DefaultMemoryLimit + 1, 'x'));
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(files(), QStringList{"1.dat"});
+}
+
 TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)
 {
     session.LobField = QStringLiteral("NAME"); // not a LOB column
@@ -262,6 +281,24 @@ TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)
     EXPECT_FALSE(executor.Execute());
     ASSERT_EQ(outputer.lines.size(), 1);
     EXPECT_TRUE(outputer.lines[0].contains(QStringLiteral("MISSING"))) << outputer.lines[0].toStdString();
+}
+
+TEST_F(LobExporterTest, TheExecutorSendsItsErrorReportWhereItsContextSays)
+{
+    session.LobField = QStringLiteral("NAME"); // not a LOB column
+    QStringList reports;
+    TRunContext context;
+    context.ReportError = [&](const QString& headline) { reports << headline; };
+    TLobObjectFactory lobs(*db.factory, context);
+    TLobExportSessionExecutor executor(lobs);
+    executor.SetSession(&session);
+    executor.SetOutputer(&outputer);
+    TExceptionStat::Start();
+    EXPECT_FALSE(executor.Execute());
+    const bool errorsLeft = TExceptionStat::HasErrors();
+    TExceptionStat::Stop();
+    EXPECT_EQ(reports, QStringList{"Lob Export Has Exception."});
+    EXPECT_FALSE(errorsLeft) << "the task-error log is cleared after the report";
 }
 
 TEST(ExportNames, CleaningRules)

@@ -1,10 +1,9 @@
 #include "platform/dac/Connection.h"
-#include "platform/dac/DataSet.h"
-#include "platform/dac/Field.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedOracle.h"
+#include "tests/support/OracleEngine.h"
+#include "tests/support/SqliteFixtures.h"
 #include "transfer/FolderScanner.h"
 #include "transfer/ImportBatch.h"
 #include "transfer/ImportSession.h"
@@ -14,6 +13,7 @@
 #include <QDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 
 namespace {
@@ -84,17 +84,22 @@ protected:
         return names;
     }
 
-    // The rows another connection sees: only what has been committed.
+    // The rows another connection sees: only what has been committed. Read straight through
+    // the SQLite library, read-only, whatever engine the import runs on.
     int committedRows()
     {
-        dac::Connection other;
-        other.setProviderName(QStringLiteral("SQLite"));
-        other.setDatabase(db.file);
-        other.open();
-        dac::DataSet ds(&other);
-        ds.setSql(QStringLiteral("select count(*) from FILES"));
-        ds.open();
-        return ds.field(0).asString().toInt();
+        sqlite3* handle = nullptr;
+        int rows = -1;
+        if (sqlite3_open_v2(db.file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(handle, 5000);
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(handle, "select count(*) from FILES", -1, &statement, nullptr) == SQLITE_OK
+                && sqlite3_step(statement) == SQLITE_ROW)
+                rows = sqlite3_column_int(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(handle);
+        return rows;
     }
 
     TemporaryUserFolder user;
@@ -109,18 +114,16 @@ protected:
 
 TEST(ImportKeys, FromFileNames)
 {
-    const struct { const char* name; bool numeric; bool withExt; const char* key; const char* ext; } cases[] = {
-        {"report.2014.pdf", false, false, "report", "pdf"},
-        {"report.2014.pdf", false, true, "report.2014.pdf", "pdf"},
-        {"7.dat", true, true, "7", "dat"},
-        {"README", false, false, "README", ""},
-        {".profile", false, false, "", ""},
-        {".profile", false, true, ".profile", ""},
+    const struct { const char* name; bool numeric; bool withExt; const char* key; } cases[] = {
+        {"report.2014.pdf", false, false, "report"},
+        {"report.2014.pdf", false, true, "report.2014.pdf"},
+        {"7.dat", true, true, "7"},
+        {"README", false, false, "README"},
+        {".profile", false, false, ""},
+        {".profile", false, true, ".profile"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(ImportKeyOf(QString::fromLatin1(c.name), c.numeric, c.withExt), QString::fromLatin1(c.key)) << c.name;
-        EXPECT_EQ(ImportExtensionOf(QString::fromLatin1(c.name)), QString::fromLatin1(c.ext)) << c.name;
-    }
 }
 
 TEST(ImportMasks, EveryFormOfTheExtensionMeansTheSame)
@@ -166,7 +169,7 @@ TEST_F(LobImporterTest, UpdatesRowsByNumericKeys)
     file(QStringLiteral("99.dat"), "no such row");
     importInto(QStringLiteral("DOCS"), QStringLiteral("DATA"), QStringLiteral("ID"));
     session.IncludeNameExt = true;
-    session.ImportType = 1;
+    session.ImportType = TImportMode::Update;
     const TConvertStatus status = run();
     EXPECT_EQ(status.Processed, 3) << "a key without a row counts as processed";
     EXPECT_EQ(status.Errors, 1);
@@ -184,7 +187,7 @@ TEST_F(LobImporterTest, UpdatesRowsByDateKeys)
     file(QStringLiteral("2024-01-15.txt"), "January");
     file(QStringLiteral("2024-02-01.txt"), "February");
     importInto(QStringLiteral("DAILY"), QStringLiteral("REPORT"), QStringLiteral("DAY"));
-    session.ImportType = 1;
+    session.ImportType = TImportMode::Update;
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0) << errors.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("select REPORT from DAILY where DAY = TO_DATE('2024-01-15', 'YYYY-MM-DD')")),
@@ -338,6 +341,8 @@ TEST_F(LobImporterTest, AFailingFileStaysAFailedRecordWhileTheOthersGoIn)
 
 TEST_F(LobImporterTest, FilesOfATransactionTheEngineDroppedAreRunAgainOneByOne)
 {
+    if (!OracleEngineForTest::clientLibrary().isEmpty())
+        GTEST_SKIP() << "an Oracle server undoes only the failing statement, never the whole transaction";
     const QStringList order = smallFiles(5);
     // The third file makes the engine undo the whole transaction, and the two before it with it.
     db.exec(QStringLiteral("create trigger refuse before insert on FILES when new.NAME = '%1' "
@@ -354,7 +359,9 @@ TEST_F(LobImporterTest, FilesOfATransactionTheEngineDroppedAreRunAgainOneByOne)
 
 TEST_F(LobImporterTest, AFailedCommitRunsTheBatchAgainFileByFile)
 {
-    const QStringList order = smallFiles(4);
+    if (!OracleEngineForTest::clientLibrary().isEmpty())
+        GTEST_SKIP() << "the checks deferred to the commit are switched on through the embedded engine";
+    smallFiles(4);
     // Every key must have a parent, checked only when the transaction commits.
     db.exec(QStringLiteral("create table PARENTS (NAME VARCHAR2(20) primary key)"));
     db.exec(QStringLiteral("insert into PARENTS select 'a' union select 'b' union select 'c'"));
