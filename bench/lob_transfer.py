@@ -109,6 +109,22 @@ class Bench:
         if rows_check:
             print(f"  {title:28} {rows_check}", flush=True)
 
+    def import_round(self, runs, folder_of):
+        """One round of imports: each program from folder_of(its name) into its own table, then
+        the shell (fsdir() and readfile() into one table, one INSERT ... SELECT)."""
+        for name, binary in self.programs:
+            table = "IN_" + name.upper()
+            self.table(table)
+            ilt = os.path.join(self.work, name + ".ilt")
+            import_task(ilt, table, folder_of(name))
+            runs[name].append(run([binary, f"task={ilt}"], self.env))
+        self.table("IN_SHELL")
+        folder = folder_of("sqlite3")
+        prefix = len(folder) + 2
+        runs["sqlite3"].append(sqlite(
+            self.db, f"insert into IN_SHELL select substr(name, {prefix}, length(name) - {prefix + 3}), "
+                     f"readfile(name) from fsdir('{folder}') where mode & 0x8000;"))
+
     def transfer(self, title, rows, size, rounds):
         """Export and import of `rows` values of `size` bytes."""
         self.table("SRC")
@@ -128,17 +144,7 @@ class Bench:
             export_runs["sqlite3"].append(
                 sqlite(self.db, f"select writefile('{out_shell}/' || NAME || '.bin', DATA) from SRC;"))
 
-            for name, binary in self.programs:
-                table = "IN_" + name.upper()
-                self.table(table)
-                ilt = os.path.join(self.work, name + ".ilt")
-                import_task(ilt, table, os.path.join(self.work, "out-" + name))
-                import_runs[name].append(run([binary, f"task={ilt}"], self.env))
-            self.table("IN_SHELL")
-            prefix = len(out_shell) + 2
-            import_runs["sqlite3"].append(sqlite(
-                self.db, f"insert into IN_SHELL select substr(name, {prefix}, length(name) - {prefix + 3}), "
-                         f"data from fsdir('{out_shell}') where mode & 0x8000;"))
+            self.import_round(import_runs, lambda name: os.path.join(self.work, "out-" + name))
         self.report(f"export {title}", export_runs)
         counts = ", ".join(f"{name} {query(self.db, f'select count(*) from IN_{name.upper()}')}"
                            for name, _ in self.programs)
@@ -157,17 +163,7 @@ class Bench:
                         f"select writefile('{folder}/r' || i || '.bin', zeroblob({size})) from n;")
         runs = {name: [] for name, _ in self.programs + [("sqlite3", None)]}
         for _ in range(rounds):
-            for name, binary in self.programs:
-                table = "IN_" + name.upper()
-                self.table(table)
-                ilt = os.path.join(self.work, name + ".ilt")
-                import_task(ilt, table, folder)
-                runs[name].append(run([binary, f"task={ilt}"], self.env))
-            self.table("IN_SHELL")
-            prefix = len(folder) + 2
-            runs["sqlite3"].append(sqlite(
-                self.db, f"insert into IN_SHELL select substr(name, {prefix}, length(name) - {prefix + 3}), "
-                         f"readfile(name) from fsdir('{folder}') where mode & 0x8000;"))
+            self.import_round(runs, lambda name: folder)
         stored = ", ".join(f"{name} {query(self.db, f'select count(*), sum(length(DATA)) from IN_{name.upper()}')}"
                            for name, _ in self.programs)
         self.report(f"import {title}", runs, f"rows, bytes imported: {stored}")
