@@ -73,10 +73,11 @@ def fresh(folder):
     os.makedirs(folder)
 
 
-def present(folder):
-    """An export target: files of an earlier round stay and are replaced (removing 100,000 files
-    between rounds would cost more than the export)."""
-    os.makedirs(folder, exist_ok=True)
+def remove_later(folders):
+    """Removes folders in the background (100,000 files take a while to remove)."""
+    existing = [f for f in folders if os.path.exists(f)]
+    if existing:
+        subprocess.Popen(["rm", "-rf", "--"] + existing)
 
 
 class Bench:
@@ -132,27 +133,28 @@ class Bench:
                         f"insert into SRC select 'r' || i, randomblob({size}) from n;")
         export_runs = {name: [] for name, _ in self.programs + [("sqlite3", None)]}
         import_runs = {name: [] for name in export_runs}
-        out_shell = os.path.join(self.work, "out-sqlite3")
-        for _ in range(rounds):
+        used = []
+        for round_number in range(rounds):
+            # Every round exports into new, empty folders.
+            def out(name):
+                return os.path.join(self.work, f"out-{name}-{round_number}")
             for name, binary in self.programs:
-                folder = os.path.join(self.work, "out-" + name)
-                present(folder)
+                fresh(out(name))
                 elt = os.path.join(self.work, name + ".elt")
-                export_task(elt, "SRC", folder)
+                export_task(elt, "SRC", out(name))
                 export_runs[name].append(run([binary, f"task={elt}"], self.env))
-            present(out_shell)
+            fresh(out("sqlite3"))
             export_runs["sqlite3"].append(
-                sqlite(self.db, f"select writefile('{out_shell}/' || NAME || '.bin', DATA) from SRC;"))
+                sqlite(self.db, f"select writefile('{out('sqlite3')}/' || NAME || '.bin', DATA) from SRC;"))
+            used += [out(name) for name, _ in self.programs + [("sqlite3", None)]]
 
-            self.import_round(import_runs, lambda name: os.path.join(self.work, "out-" + name))
+            self.import_round(import_runs, out)
         self.report(f"export {title}", export_runs)
         counts = ", ".join(f"{name} {query(self.db, f'select count(*) from IN_{name.upper()}')}"
                            for name, _ in self.programs)
         self.report(f"import {title}", import_runs, f"rows imported: {counts}, sqlite3 "
                                                     f"{query(self.db, 'select count(*) from IN_SHELL')}")
-        for name, _ in self.programs:
-            shutil.rmtree(os.path.join(self.work, "out-" + name), ignore_errors=True)
-        shutil.rmtree(out_shell, ignore_errors=True)
+        remove_later(used)
         sqlite(self.db, "drop table SRC; vacuum;")
 
     def import_only(self, title, files, size, rounds):
