@@ -8,6 +8,11 @@ Prompts* current = nullptr;
 
 } // namespace
 
+bool Prompts::confirm(const QString&, const QString& text)
+{
+    return question(text, false) == Yes;
+}
+
 Prompts& prompts()
 {
     static UnattendedPrompts unattended;

@@ -21,6 +21,8 @@ public:
     virtual void error(const QString& text) = 0;
     // withCancel adds a Cancel button to Yes and No.
     virtual Answer question(const QString& text, bool withCancel = false) = 0;
+    // OK and Cancel: true for OK.
+    virtual bool confirm(const QString& caption, const QString& text);
 
     // Empty text when the user cancels.
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
@@ -32,8 +34,9 @@ public:
     // Shows the dialog modally; the dialog's result code.
     virtual int exec(QDialog& dialog) = 0;
 
-    virtual void openUrl(const QUrl& url) = 0;
-    virtual void openFile(const QString& path) = 0;
+    // False when nothing could be opened.
+    virtual bool openUrl(const QUrl& url) = 0;
+    virtual bool openFile(const QString& path) = 0;
 };
 
 // The prompts in use: those installed, else UnattendedPrompts (a window run installs the real
@@ -55,6 +58,6 @@ public:
     QString folderName(const QString&, const QString&) override { return {}; }
     bool chooseFont(QFont&) override { return false; }
     int exec(QDialog& dialog) override;
-    void openUrl(const QUrl&) override {}
-    void openFile(const QString&) override {}
+    bool openUrl(const QUrl&) override { return false; }
+    bool openFile(const QString&) override { return false; }
 };

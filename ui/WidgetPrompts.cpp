@@ -45,6 +45,14 @@ Prompts::Answer WidgetPrompts::question(const QString& text, bool withCancel)
     }
 }
 
+bool WidgetPrompts::confirm(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? title : caption, text,
+                    QMessageBox::Ok | QMessageBox::Cancel, activeParent());
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Ok;
+}
+
 QString WidgetPrompts::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
     return QFileDialog::getOpenFileName(activeParent(), caption, folder, filter);
@@ -74,12 +82,12 @@ int WidgetPrompts::exec(QDialog& dialog)
     return dialog.exec();
 }
 
-void WidgetPrompts::openUrl(const QUrl& url)
+bool WidgetPrompts::openUrl(const QUrl& url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
-void WidgetPrompts::openFile(const QString& path)
+bool WidgetPrompts::openFile(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -9,11 +9,12 @@ public:
     void warning(const QString& text) override;
     void error(const QString& text) override;
     Answer question(const QString& text, bool withCancel) override;
+    bool confirm(const QString& caption, const QString& text) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) override;
     QString folderName(const QString& caption, const QString& folder) override;
     bool chooseFont(QFont& font) override;
     int exec(QDialog& dialog) override;
-    void openUrl(const QUrl& url) override;
-    void openFile(const QString& path) override;
+    bool openUrl(const QUrl& url) override;
+    bool openFile(const QString& path) override;
 };

@@ -44,8 +44,8 @@ public:
     QString folderName(const QString&, const QString&) override { return {}; }
     bool chooseFont(QFont&) override { return false; }
     int exec(QDialog&) override { return 0; }
-    void openUrl(const QUrl&) override {}
-    void openFile(const QString&) override {}
+    bool openUrl(const QUrl&) override { return false; }
+    bool openFile(const QString&) override { return false; }
 };
 
 QString messageOf(const std::function<void()>& action)

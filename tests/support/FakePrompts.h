@@ -46,8 +46,10 @@ public:
             unexpected(dialog.windowTitle());
         return onExec ? onExec(dialog) : QDialog::Rejected;
     }
-    void openUrl(const QUrl& url) override { openedUrls << url; }
-    void openFile(const QString& path) override { openedFiles << path; }
+    bool openUrl(const QUrl& url) override { openedUrls << url; return canOpen; }
+    bool openFile(const QString& path) override { openedFiles << path; return canOpen; }
+    // What openUrl and openFile answer (false: no program to open it with).
+    bool canOpen = true;
 
     QStringList informations, warnings, errors, questions, openedFiles;
     QList<QUrl> openedUrls;

@@ -47,8 +47,8 @@ public:
             onExec(dialog);
         return dialog.result();
     }
-    void openUrl(const QUrl& url) override { openedUrls << url; }
-    void openFile(const QString& path) override { openedFiles << path; }
+    bool openUrl(const QUrl& url) override { openedUrls << url; return true; }
+    bool openFile(const QString& path) override { openedFiles << path; return true; }
 
     std::function<void(QDialog&)> onExec;
     int execCount = 0;
