@@ -5,6 +5,7 @@
 #include "db/DBLogon.h"
 #include "db/DBObjectFactory.h"
 #include "db/SqlExecutor.h"
+#include "platform/dac/Connection.h"
 #include "ui/ObjectIcons.h"
 
 #include <QAction>
@@ -107,13 +108,22 @@ void TDBObjectView::BuildTree()
     });
     BuildTreeMenu();
     Tree->clear();
-    auto* root = new QTreeWidgetItem(Tree, {Dictionary->GetDatabaseName()});
+    auto* root = new QTreeWidgetItem(Tree, {RootText()});
     root->setIcon(0, ObjectIcon(TObjectIcon::Database));
     for (const auto& [text, icon] : {std::pair{tablesText, TObjectIcon::Tables}, std::pair{viewsText, TObjectIcon::Views}}) {
         auto* group = new QTreeWidgetItem(root, {text});
         group->setIcon(0, ObjectIcon(icon));
         group->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
+}
+
+QString TDBObjectView::RootText() const
+{
+    // An Oracle connection names its database in the server text, not in its database name.
+    QString text = Dictionary->GetDatabaseName();
+    if (text.isEmpty())
+        text = DBObjectFactory->GetConnection()->server();
+    return text.isEmpty() ? Dictionary->GetProviderName() : text;
 }
 
 void TDBObjectView::BuildTreeMenu()

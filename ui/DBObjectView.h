@@ -82,6 +82,8 @@ public:
     void ViewTableDataClick();
 
 private:
+    // The database's name; for a connection without one its server text, else the provider.
+    QString RootText() const;
     void LoadObjects(const QString& Group, const QStringList& Names, const QIcon& Icon);
     static QTreeWidgetItem* FindChildNode(QTreeWidgetItem* Parent, const QString& Text);
     void UpdateSelectionItems();

@@ -148,6 +148,7 @@ TEST_F(MainFormTest, TheTreeListsTablesAndViewsOfTheSchemaExpanded)
     QTreeWidget* tree = mainForm().ui->tvDB;
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("EMBEDDED")) << "the server text names an Oracle database";
     EXPECT_EQ(childTexts(root), (QStringList{QStringLiteral("Tables"), QStringLiteral("Views")}));
     EXPECT_TRUE(root->isExpanded());
     EXPECT_EQ(childTexts(findNode(tree, QStringLiteral("Tables"), {})),
