@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 
 namespace {
@@ -28,6 +29,16 @@ T* requireChild(QObject* form, const QString& name)
         throw Exception(QStringLiteral("Can not find '") + name + QStringLiteral("' in '") + form->objectName() +
                         QLatin1Char('\''));
     return child;
+}
+
+// The program's main window once it is on the screen; none before.
+QWidget* mainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -80,6 +91,11 @@ void TDBLogonForm::SetStatus(const QString& Text, const QString& Color)
 
 void TDBLogonForm::ShowLogon()
 {
+    // Over the main window, so that it is centred on it and stays above it.
+    if (!parentWidget()) {
+        if (QWidget* owner = mainWindow())
+            setParent(owner, windowFlags());
+    }
     if (isVisible()) {
         raise();
         activateWindow();
@@ -141,6 +157,8 @@ void TDBLogonForm::DoConnect()
         ConnectAndRemember();
     } catch (const std::exception& e) {
         unsetCursor();
+        if (SSHConnection && !Connection->isConnected())
+            SSHConnection->Close(); // no tunnel stays listening for a logon that failed
         SetStatus(QStringLiteral("Cannot Connect."), QStringLiteral("red"));
         const QString message = exceptionMessage(e) + GetConnectFailHint(e);
         if (const auto* database = dynamic_cast<const dac::DatabaseError*>(&e))

@@ -15,7 +15,9 @@
 #include "ui_MainForm.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
@@ -75,6 +77,8 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), ui(std::make_unique
     followTree(ui->DropTable2, ObjectView->DropTableItem);
     SetConnected(false);
     setWindowTitle(QStringLiteral("Skelmar"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     DialogFactory->NotifyUpdate();
 }

@@ -16,21 +16,30 @@ QWidget* activeParent()
 
 const QString title = QStringLiteral("Vantrel");
 
+// A message box whose text is never read as markup (a table named "<b>x</b>" stays as it is).
+int showPlainBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                 QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, caption.isEmpty() ? title : caption, text, buttons, activeParent());
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
 } // namespace
 
 void WidgetPrompts::information(const QString& text)
 {
-    QMessageBox::information(activeParent(), title, text);
+    showPlainBox(QMessageBox::Information, title, text, QMessageBox::Ok);
 }
 
 void WidgetPrompts::warning(const QString& text)
 {
-    QMessageBox::warning(activeParent(), title, text);
+    showPlainBox(QMessageBox::Warning, title, text, QMessageBox::Ok);
 }
 
 void WidgetPrompts::error(const QString& text)
 {
-    QMessageBox::critical(activeParent(), title, text);
+    showPlainBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
 }
 
 Prompts::Answer WidgetPrompts::question(const QString& text, bool withCancel)
@@ -38,7 +47,7 @@ Prompts::Answer WidgetPrompts::question(const QString& text, bool withCancel)
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(activeParent(), title, text, buttons)) {
+    switch (showPlainBox(QMessageBox::Question, title, text, buttons)) {
     case QMessageBox::Yes: return Yes;
     case QMessageBox::No: return No;
     default: return withCancel ? Cancel : No;
@@ -47,10 +56,7 @@ Prompts::Answer WidgetPrompts::question(const QString& text, bool withCancel)
 
 bool WidgetPrompts::confirm(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? title : caption, text,
-                    QMessageBox::Ok | QMessageBox::Cancel, activeParent());
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Ok;
+    return showPlainBox(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 QString WidgetPrompts::openFileName(const QString& caption, const QString& folder, const QString& filter)

@@ -1,3 +1,4 @@
+#include "app/AppEnvironment.h"
 #include "app/Skelmar.h"
 #include "db/DBLogon.h"
 #include "db/DBObjectFactory.h"
@@ -12,6 +13,7 @@
 #include "ui_OracleLogonForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
@@ -177,4 +179,15 @@ TEST_F(OracleLogonFormTest, AFailedConnectSaysSoAndKeepsTheErrorKind)
     EXPECT_TRUE(form.lblConnect->styleSheet().contains(QLatin1String("red")));
     EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(form.cbbRecentDatabases->count(), 0);
+}
+
+TEST_F(OracleLogonFormTest, AConnectThatCannotBeRememberedIsStillALogon)
+{
+    TOracleLogonForm& form = dialog();
+    fillValid(*form.ui);
+    // The recent list cannot be written: a folder stands where its file goes.
+    ASSERT_TRUE(QDir().mkpath(GetAppDataDir() + QStringLiteral("recent_oracle_list.txt")));
+    form.DoConnect();
+    EXPECT_TRUE(app->DBObjectFactory()->GetConnection()->isConnected());
+    EXPECT_EQ(form.lblConnect->text(), QStringLiteral("Connected."));
 }
