@@ -1,12 +1,7 @@
+// The product's name and the addresses of its maker.
 #include "app/ProductInfo.h"
 
 namespace product {
-
-QString fullVersion()
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(QLatin1String(kMajor), QLatin1String(kMinor), QLatin1String(kRelease), QLatin1String(kBuild));
-}
 
 QUrl makerUrl(const QString& path)
 {

@@ -1,9 +1,11 @@
+// The check for a newer version on the maker's site.
 #include "app/UpdateChecker.h"
 
 #include "app/AppEnvironment.h"
 #include "app/AppSettings.h"
 #include "app/HttpClient.h"
 #include "app/ProductInfo.h"
+#include "app/Version.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/Text.h"
@@ -65,7 +67,7 @@ bool TUpdateChecker::IsCheckDue()
 
 void TUpdateChecker::CheckNow(int TimeoutMs)
 {
-    CurrentVersion = QLatin1String(product::kShortVersion);
+    CurrentVersion = TAppVersion::Short();
     CheckError.clear();
     try {
         FetchLatestVersion(TimeoutMs);
@@ -104,7 +106,7 @@ QUrl TUpdateChecker::VersionCheckUrl() const
     };
     add(QStringLiteral("product"), QLatin1String(product::kName));
     add(QStringLiteral("os"), GetPlatformName());
-    add(QStringLiteral("version"), product::fullVersion());
+    add(QStringLiteral("version"), TAppVersion::Full());
     url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
     return url;
 }

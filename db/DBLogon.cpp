@@ -7,10 +7,10 @@
 #include "platform/Exception.h"
 #include "platform/dac/Connection.h"
 
-TDBLogon::TDBLogon(const QString& DBType) : DBType(DBType)
+TDBLogon::TDBLogon(const QString& DBType, const TRunContext& Context) : DBType(DBType)
 {
     Connection = TDBObjectFactory::CreateConnection(DBType);
-    SSHConnection = std::make_unique<TSSHConnection>();
+    SSHConnection = std::make_unique<TSSHConnection>(Context);
     std::unique_ptr<TDBLogonDialog> form = TDBObjectFactory::CreateLogonForm(DBType);
     LogonOption = TDBObjectFactory::CreateLogonOption(DBType);
     if (!LogonOption)

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "platform/dac/Configuration.h"
 #include "platform/os/OracleHome.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,11 +209,7 @@ void LoadTnsAliases(QStringList& List)
 
 QString JoinPathName(const QString& Folder, const QString& FileName)
 {
-    bool endsWithSeparator = Folder.endsWith(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    endsWithSeparator = endsWithSeparator || Folder.endsWith(QLatin1Char('\\'));
-#endif
-    if (Folder.isEmpty() || endsWithSeparator)
+    if (Folder.isEmpty() || os::isDirSeparator(Folder.back()))
         return Folder + FileName;
     return Folder + QLatin1Char('/') + FileName;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/FolderListing.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -42,11 +44,7 @@ public:
     QString Problem(int Index) const { return problems_.value(Index); }
 
 private:
-#ifdef Q_OS_UNIX
-    void scanFolder(const QByteArray& rawFolder, const QString& folder, bool exactPath, const QString& maskExt);
-#else
-    void scanFolder(const QString& folder, const QString& maskExt);
-#endif
+    void scanFolder(const os::FolderPath& folder, const QString& maskExt);
     void add(const QString& path, bool exactPath);
 
     QString folder_;
@@ -56,6 +54,3 @@ private:
     // Only the few files that carry a problem, by position in the list.
     QHash<int, QString> problems_;
 };
-
-// A name read from the file system as text: bytes that are no valid UTF-8 appear as \xNN.
-QString FileNameForDisplay(const QByteArray& Name);

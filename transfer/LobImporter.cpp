@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/Text.h"
 #include "platform/dac/Field.h"
+#include "platform/os/PathRules.h"
 #include "transfer/DateFormatParser.h"
 #include "transfer/FolderScanner.h"
 #include "transfer/ImportSession.h"
@@ -31,14 +32,6 @@ bool isDateKeyType(dac::FieldType type)
 
 } // namespace
 
-QString ImportExtensionOf(const QString& FileName)
-{
-    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return {};
-    return FileName.mid(dot + 1);
-}
-
 QString ImportMaskOf(const QString& Ext)
 {
     // "*.dat", ".dat" and "dat" all name the extension dat; "*", "*.*" and ".*" every file.
@@ -59,7 +52,7 @@ QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameEx
     return FileName;
 }
 
-TLobImporter::TLobImporter(TDBObjectFactory& Factory) : TLobConverter(Factory) {}
+TLobImporter::TLobImporter(TDBObjectFactory& Factory, const TRunContext& Context) : TLobConverter(Factory, Context) {}
 
 TLobImporter::~TLobImporter() = default;
 
@@ -217,7 +210,7 @@ void TLobImporter::ImportFile(const QString& Path)
     const TLobImportSession& s = *ImportSession;
     const QFileInfo info(Path);
     const QString name = info.fileName();
-    const QString fileExt = ImportExtensionOf(name);
+    const QString fileExt = os::fileExtension(name).mid(1); // without its dot
     const bool numericKey = IsNumericFieldType(NameFieldType);
     QString key = ImportKeyOf(name, numericKey, s.IncludeNameExt);
 

@@ -16,7 +16,7 @@ class TLobImportSession;
 // streamed into its parameter.
 class TLobImporter : public TLobConverter {
 public:
-    explicit TLobImporter(TDBObjectFactory& Factory);
+    explicit TLobImporter(TDBObjectFactory& Factory, const TRunContext& Context = TRunContext::Unattended());
     ~TLobImporter() override;
 
     TLobImportSession* ImportSession = nullptr;
@@ -59,6 +59,3 @@ private:
 QString ImportMaskOf(const QString& Ext);
 // The key a file name gives (before its first ".", or the whole name), as the import rules say.
 QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameExt);
-// The extension of a file name without its dot; empty when there is none or when the only "."
-// begins the name.
-QString ImportExtensionOf(const QString& FileName);

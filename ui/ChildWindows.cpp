@@ -1,3 +1,4 @@
+// The makers of the windows that the main window opens but that are built elsewhere.
 #include "ui/ChildWindows.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The base of the logon dialogs: the connect sequence and the recent logons.
 #include "ui/DBLogonForm.h"
 
 #include "app/Log.h"

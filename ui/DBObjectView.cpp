@@ -1,3 +1,4 @@
+// The object tree of the main window and its popup commands.
 #include "ui/DBObjectView.h"
 
 #include "app/Prompts.h"

@@ -1,3 +1,4 @@
+// Opens the main window's small dialogs.
 #include "ui/DialogFactory.h"
 
 #include "app/AppSettings.h"

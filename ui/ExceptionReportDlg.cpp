@@ -7,6 +7,7 @@
 #include "app/AppSettings.h"
 #include "app/DebugHelper.h"
 #include "app/HttpClient.h"
+#include "app/Version.h"
 #include "app/Prompts.h"
 #include "platform/Exception.h"
 #include "platform/Text.h"
@@ -30,12 +31,9 @@ QUrl reportUrl()
 
 QString appInfo()
 {
-    try {
-        return TApp::Instance()->GetAppInfo();
-    } catch (const Exception&) {
-        // Start-up failed before the application object was made.
-        return GetPlatformName();
-    }
+    // Start-up may fail before the application object is made.
+    const TApp* app = TApp::Find();
+    return app ? app->GetAppInfo() : GetPlatformName();
 }
 
 void keepPlaceWhenHidden(QWidget* widget)
@@ -126,7 +124,7 @@ void TExceptionReportDlg::CollectInfo()
 {
     SetFormValue(QStringLiteral("app_name"), QStringLiteral("Vantrel"));
     SetFormValue(QStringLiteral("os_version"), GetPlatformName());
-    SetFormValue(QStringLiteral("app_version"), QStringLiteral("5.2.2.220411"));
+    SetFormValue(QStringLiteral("app_version"), TAppVersion::Full());
     SetFormValue(QStringLiteral("info"),
                  QStringLiteral("Exception: ") + Message + crlf + crlf + QStringLiteral("System Info: ") + appInfo());
     SetFormValue(QStringLiteral("msg"), Message);

@@ -1,9 +1,11 @@
+// Tabs of the SQL windows, modal task windows, and the tab rename dialog.
 #include "ui/FormManager.h"
 
 #include "app/ProductInfo.h"
 #include "app/Prompts.h"
 #include "platform/Exception.h"
 #include "platform/Text.h"
+#include "platform/os/PathRules.h"
 #include "ui/LogViewerForm.h"
 #include "ui/MenuText.h"
 #include "ui_TabRenameDlg.h"
@@ -112,8 +114,9 @@ QWidget* TMDIPager::CreateChildForm(const std::function<QWidget*(QWidget* Parent
         PageControl->setCurrentIndex(index);
         return form;
     } catch (const std::exception&) {
-        prompts().error(QStringLiteral("Form create error, please send mail to ") +
-                        QLatin1String(product::kSupportEmail) + QLatin1Char('!'));
+        prompts().message(Prompts::Kind::Error, QStringLiteral("System Error"),
+                          QStringLiteral("Form create error, please send mail to ") +
+                              QLatin1String(product::kSupportEmail) + QLatin1Char('!'));
         return nullptr;
     }
 }
@@ -246,22 +249,9 @@ void TSkelmarFormManager::ShowLogViewer()
 
 void TSkelmarFormManager::OpenTaskFile(const QString& FileName)
 {
-    const QString ext = TaskFileExtension(FileName);
+    const QString ext = os::fileExtension(FileName);
     if (ext == QLatin1String(".ilt"))
         OpenImportTask(FileName);
     else if (ext == QLatin1String(".elt"))
         OpenExportTask(FileName);
-}
-
-QString TaskFileExtension(const QString& FileName)
-{
-    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return {};
-    const qsizetype nameStart =
-        std::max({FileName.lastIndexOf(QLatin1Char('/')), FileName.lastIndexOf(QLatin1Char('\\')),
-                  FileName.lastIndexOf(QLatin1Char(':'))}) + 1;
-    if (dot <= nameStart)
-        return {};
-    return FileName.mid(dot);
 }

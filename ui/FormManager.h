@@ -114,6 +114,3 @@ private:
     void ShowTaskWindow(const Maker& Make, const std::function<void(TTaskWindow&)>& Prepare);
     bool TaskFileExists(const QString& FileName);
 };
-
-// The extension of a file name with its dot, as written (".elt"); empty when there is none.
-QString TaskFileExtension(const QString& FileName);

@@ -1,3 +1,4 @@
+// Labels that act as links.
 #include "ui/LinkLabel.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,7 @@
+// The main window: commands, logon state, tree and tabs.
 #include "ui/MainForm.h"
 
+#include "app/FileFilter.h"
 #include "app/ProductInfo.h"
 #include "app/Prompts.h"
 #include "app/Skelmar.h"
@@ -239,7 +241,7 @@ void TMainForm::actNewSqlExecute()
 void TMainForm::actOpenExecute()
 {
     const QString file =
-        prompts().openFileName(QStringLiteral("Open Sql"), QString(), QStringLiteral("Sql file (*.sql);;All (*.*)"));
+        prompts().openFileName(QStringLiteral("Open Sql"), QString(), qtFileFilter(QStringLiteral("Sql file (*.sql)|*.sql|All (*.*)|*.*")));
     if (file.isEmpty())
         return;
     const QString text = ReadTextFile(file);
@@ -289,7 +291,7 @@ void TMainForm::actMergeLOBsExecute()
 void TMainForm::actOpenImportTaskExecute()
 {
     const QString file = prompts().openFileName(QStringLiteral("Import Lob Task"), QString(),
-                                                QStringLiteral("Import Lob Task (*.ilt)"));
+                                                qtFileFilter(QStringLiteral("Import Lob Task (*.ilt)|*.ilt")));
     if (!file.isEmpty())
         OpenImportTaskFile(file);
 }
@@ -297,7 +299,7 @@ void TMainForm::actOpenImportTaskExecute()
 void TMainForm::actOpenExportTaskExecute()
 {
     const QString file = prompts().openFileName(QStringLiteral("Export Lob Task"), QString(),
-                                                QStringLiteral("Export Lob Task (*.elt)"));
+                                                qtFileFilter(QStringLiteral("Export Lob Task (*.elt)|*.elt")));
     if (!file.isEmpty())
         OpenExportTaskFile(file);
 }

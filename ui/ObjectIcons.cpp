@@ -1,3 +1,4 @@
+// The pictures of the object tree's nodes.
 #include "ui/ObjectIcons.h"
 
 #include <QApplication>

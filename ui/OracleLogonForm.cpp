@@ -1,3 +1,4 @@
+// The Oracle logon dialog.
 #include "ui/OracleLogonForm.h"
 
 #include "app/Prompts.h"

@@ -1,3 +1,4 @@
+// The about box, the options dialog and the update notice.
 #include "ui/SmallDialogs.h"
 
 #include "app/AppEnvironment.h"
@@ -5,6 +6,7 @@
 #include "app/ProductInfo.h"
 #include "app/Prompts.h"
 #include "app/UpdateChecker.h"
+#include "app/Version.h"
 #include "ui/LinkLabel.h"
 #include "ui_AboutBoxDialog.h"
 #include "ui_NotifyUpdateDlg.h"
@@ -28,8 +30,10 @@ TAboutBoxDialog::TAboutBoxDialog(QWidget* Parent) : QDialog(Parent), ui(std::mak
         icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     ui->ProgramIcon->setPixmap(icon.pixmap(64, 64));
     ui->VersionLabel->setText(QStringLiteral("Version %1.%2 (Release %3 Build %4)")
-                                  .arg(QLatin1String(product::kMajor), QLatin1String(product::kMinor),
-                                       QLatin1String(product::kRelease), QLatin1String(product::kBuild)));
+                                  .arg(TAppVersion::Major)
+                                  .arg(TAppVersion::Minor)
+                                  .arg(TAppVersion::Release)
+                                  .arg(TAppVersion::Build));
     ui->HyperLink->setText(QLatin1String(product::kMakerSite));
     MakeLinkLabel(ui->HyperLink, [this] { HyperLinkClick(); });
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);

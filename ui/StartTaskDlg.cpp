@@ -1,8 +1,10 @@
+// The start-task dialog: new tasks and saved tasks.
 #include "ui/StartTaskDlg.h"
 
 #include "app/AppSettings.h"
 #include "app/RecentLists.h"
 #include "app/Skelmar.h"
+#include "platform/os/PathRules.h"
 #include "transfer/SessionManager.h"
 #include "ui/FormManager.h"
 #include "ui/LinkLabel.h"
@@ -48,7 +50,7 @@ void TStartTaskDlg::FillRecentTaskMenus()
         return;
     for (int i = 0; i < tasks->Count(); ++i) {
         const QString file = tasks->Get(i);
-        const QString ext = TaskFileExtension(file);
+        const QString ext = os::fileExtension(file);
         const bool import = ext == QLatin1String(".ilt");
         if (!import && ext != QLatin1String(".elt"))
             continue;

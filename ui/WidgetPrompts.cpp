@@ -1,7 +1,9 @@
 #include "ui/WidgetPrompts.h"
 
+#include "platform/os/Desktop.h"
+#include "app/FileFilter.h"
+
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -16,9 +18,18 @@ QWidget* activeParent()
 
 const QString title = QStringLiteral("Vantrel");
 
-// A message box whose text is never read as markup (a table named "<b>x</b>" stays as it is).
-int showPlainBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                 QMessageBox::StandardButtons buttons)
+QMessageBox::Icon iconOf(Prompts::Kind kind)
+{
+    switch (kind) {
+    case Prompts::Kind::Information: return QMessageBox::Information;
+    case Prompts::Kind::Warning: return QMessageBox::Warning;
+    case Prompts::Kind::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A message box whose text is never read as markup.
+int showPlainBox(QMessageBox::Icon icon, const QString& caption, const QString& text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption.isEmpty() ? title : caption, text, buttons, activeParent());
     box.setTextFormat(Qt::PlainText);
@@ -29,25 +40,35 @@ int showPlainBox(QMessageBox::Icon icon, const QString& caption, const QString& 
 
 void WidgetPrompts::information(const QString& text)
 {
-    showPlainBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+    message(Kind::Information, title, text);
 }
 
 void WidgetPrompts::warning(const QString& text)
 {
-    showPlainBox(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    message(Kind::Warning, title, text);
 }
 
 void WidgetPrompts::error(const QString& text)
 {
-    showPlainBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    message(Kind::Error, title, text);
 }
 
 Prompts::Answer WidgetPrompts::question(const QString& text, bool withCancel)
 {
+    return ask(title, text, withCancel);
+}
+
+void WidgetPrompts::message(Kind kind, const QString& caption, const QString& text)
+{
+    showPlainBox(iconOf(kind), caption, text, QMessageBox::Ok);
+}
+
+Prompts::Answer WidgetPrompts::ask(const QString& caption, const QString& text, bool withCancel)
+{
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    switch (showPlainBox(QMessageBox::Question, title, text, buttons)) {
+    switch (showPlainBox(QMessageBox::Question, caption, text, buttons)) {
     case QMessageBox::Yes: return Yes;
     case QMessageBox::No: return No;
     default: return withCancel ? Cancel : No;
@@ -67,6 +88,17 @@ QString WidgetPrompts::openFileName(const QString& caption, const QString& folde
 QString WidgetPrompts::saveFileName(const QString& caption, const QString& fileName, const QString& filter)
 {
     return QFileDialog::getSaveFileName(activeParent(), caption, fileName, filter);
+}
+
+QString WidgetPrompts::saveFileNameWithExtension(const QString& caption, const QString& fileName, const QString& filter,
+                                                 const QString& defaultExtension)
+{
+    QFileDialog dialog(activeParent(), caption, fileName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return withDefaultExtension(dialog.selectedFiles().constFirst(), defaultExtension);
 }
 
 QString WidgetPrompts::folderName(const QString& caption, const QString& folder)
@@ -90,10 +122,10 @@ int WidgetPrompts::exec(QDialog& dialog)
 
 bool WidgetPrompts::openUrl(const QUrl& url)
 {
-    return QDesktopServices::openUrl(url);
+    return os::openUrl(url);
 }
 
 bool WidgetPrompts::openFile(const QString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return os::openFile(path);
 }

@@ -32,11 +32,6 @@ void TWidgetWindowLayer::RunMainWindow(TApp& App)
 
 void TWidgetWindowLayer::ShowExceptionReport(const QString& Message)
 {
-    // Without a window library there is no dialog to show (a run without a display).
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        prompts().error(Message);
-        return;
-    }
     const QString screenshotFile = GetAppDataDir() + QStringLiteral("screenshot.jpg");
     const bool captured = CaptureActiveForm(screenshotFile);
 

@@ -26,3 +26,8 @@ int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplicatio
     setPrompts(nullptr);
     return result;
 }
+
+extern "C" int vantrel_run_windows(int* argc, char** argv, int (*RunApplication)())
+{
+    return RunWindows(*argc, argv, RunApplication);
+}

@@ -1,3 +1,4 @@
+// The system's task scheduler as a program to start.
 #include "platform/os/Scheduler.h"
 
 #include <QDir>

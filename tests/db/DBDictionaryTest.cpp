@@ -3,7 +3,7 @@
 #include "app/Log.h"
 #include "db/DBObjectFactory.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

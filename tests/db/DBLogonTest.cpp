@@ -8,7 +8,7 @@
 #include "db/SSHConnection.h"
 #include "platform/Exception.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TestEchoServer.h"

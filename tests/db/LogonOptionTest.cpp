@@ -2,7 +2,7 @@
 
 #include "db/SSHConnection.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedOracle.h"
+#include "tests/support/SqliteFixtures.h"
 #include "transfer/ImportSession.h"
 #include "transfer/LobImporter.h"
 #include "transfer/Outputers.h"
@@ -61,18 +61,16 @@ protected:
 
 TEST(ImportKeys, FromFileNames)
 {
-    const struct { const char* name; bool numeric; bool withExt; const char* key; const char* ext; } cases[] = {
-        {"report.2014.pdf", false, false, "report", "pdf"},
-        {"report.2014.pdf", false, true, "report.2014.pdf", "pdf"},
-        {"7.dat", true, true, "7", "dat"},
-        {"README", false, false, "README", ""},
-        {".profile", false, false, "", ""},
-        {".profile", false, true, ".profile", ""},
+    const struct { const char* name; bool numeric; bool withExt; const char* key; } cases[] = {
+        {"report.2014.pdf", false, false, "report"},
+        {"report.2014.pdf", false, true, "report.2014.pdf"},
+        {"7.dat", true, true, "7"},
+        {"README", false, false, "README"},
+        {".profile", false, false, ""},
+        {".profile", false, true, ".profile"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(ImportKeyOf(QString::fromLatin1(c.name), c.numeric, c.withExt), QString::fromLatin1(c.key)) << c.name;
-        EXPECT_EQ(ImportExtensionOf(QString::fromLatin1(c.name)), QString::fromLatin1(c.ext)) << c.name;
-    }
 }
 
 TEST(ImportMasks, EveryFormOfTheExtensionMeansTheSame)

@@ -151,12 +151,3 @@ TEST_F(FormManagerTest, ATaskFileOpensByItsExactExtensionWhenItExists)
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(prompts.warnings, QStringList{QStringLiteral("task file: ") + missing + QStringLiteral(" not exists.")});
 }
-
-TEST(TaskFileExtensionTest, TheLastDotOfTheFileName)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"a.elt", ".elt"}, {"/x/b.c/a.ilt", ".ilt"}, {"/x/b.c/a", ""}, {"/x/.elt", ""}, {"C:\\t.x\\a", ""}, {"a.ELT", ".ELT"},
-    };
-    for (const auto& [name, ext] : cases)
-        EXPECT_EQ(TaskFileExtension(QLatin1String(name)), QLatin1String(ext)) << name;
-}

@@ -1,3 +1,4 @@
+// A window run on the embedded engine for the tests of the main window and its dialogs.
 #include "tests/ui/WindowRunFixture.h"
 
 #include "app/AppEnvironment.h"
@@ -7,7 +8,6 @@
 #include "db/DBObjectFactory.h"
 #include "db/LogonOption.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
 #include "transfer/SessionManager.h"
 #include "ui/MainForm.h"
 #include "ui/OracleLogonForm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/EmbeddedEngine.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/UserFolder.h"
 #include "ui/ChildWindows.h"

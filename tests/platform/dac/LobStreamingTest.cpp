@@ -1,6 +1,6 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
-#include "tests/platform/dac/SqliteTestDatabase.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -149,7 +149,7 @@ TEST_F(LobStreamingTest, ParameterFilesMustExistAndSuitTheType)
     }
     // Only the large-object kinds load from files.
     const QString file = dir.filePath(QStringLiteral("small.txt"));
-    createEmptyFile(file);
+    ASSERT_TRUE(createEmptyDatabaseFile(file));
     EXPECT_THROW(insert.paramByName(QStringLiteral("data")).loadFromFile(file, ftString), DatabaseError);
     insert.paramByName(QStringLiteral("data")).loadFromFile(file, ftWideMemo);
 }

@@ -1,7 +1,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "platform/dac/MetaData.h"
-#include "tests/platform/dac/SqliteTestDatabase.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("main.db"));
-        createEmptyFile(path);
-        createEmptyFile(dir.filePath(QStringLiteral("other.db")));
+        ASSERT_TRUE(createEmptyDatabaseFile(path));
+        ASSERT_TRUE(createEmptyDatabaseFile(dir.filePath(QStringLiteral("other.db"))));
         connection.setProviderName(QStringLiteral("SQLite"));
         connection.setDatabase(path);
         connection.setOption(QStringLiteral("OracleCompatibility"), QStringLiteral("True"));
