@@ -9,6 +9,7 @@
 #include "ui_MainForm.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -67,6 +68,11 @@ TEST_F(MainFormTest, CommandsAndCaptionFollowTheLogonState)
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Skelmar"));
     expectConnected(false);
     EXPECT_FALSE(ui.cbbSchema->isEnabled());
+#ifndef Q_OS_WIN
+    // There is no scheduler program to start here; the item says why.
+    EXPECT_FALSE(ui.ScheduledTasks1->isEnabled());
+    EXPECT_FALSE(ui.ScheduledTasks1->statusTip().isEmpty());
+#endif
 
     logOn();
     ASSERT_TRUE(app->DBObjectFactory()->GetConnection()->isConnected());
@@ -280,4 +286,31 @@ TEST_F(MainFormTest, ExportAndImportGetTheSchemaAndOnlyATable)
     EXPECT_EQ(RecordingTaskWindow::calls,
               (QStringList{"Export", "InitLists", "SelectTable(MAIN,DOCS)", "Import", "InitLists",
                            "SelectTable(MAIN,)", "Merge", "InitLists"}));
+}
+
+TEST_F(MainFormTest, AnSqlFileOpensInANewTabAsItIs)
+{
+    logOn();
+    const QString file = dir.filePath(QStringLiteral("query.sql"));
+    QFile sql(file);
+    ASSERT_TRUE(sql.open(QIODevice::WriteOnly));
+    sql.write("select * from \"A[1]\" where ID > 1");
+    sql.close();
+    TMainForm& main = mainForm();
+    prompts.fileNames = {QString()};
+    main.actOpenExecute();
+    EXPECT_EQ(main.ui->pgcChild->count(), 0) << "a cancelled file dialog opens nothing";
+    prompts.fileNames = {file};
+    main.actOpenExecute();
+    ASSERT_EQ(main.ui->pgcChild->count(), 1);
+    EXPECT_EQ(main.FormManager->Pager->TabCaption(0), QStringLiteral("Open Sql"));
+    auto* window = main.ui->pgcChild->widget(0)->findChild<RecordingSqlWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->sql, QStringLiteral("select * from \"A[1]\" where ID > 1\r\n")) << "as a list of lines";
+    EXPECT_EQ(window->runs, 0);
+
+    // Exit closes the window as its close box does.
+    main.show();
+    main.actExitExecute();
+    EXPECT_FALSE(main.isVisible());
 }
