@@ -68,6 +68,10 @@ bool TMDIPager::eventFilter(QObject* Watched, QEvent* Event)
         ContextPopup(nullptr);
     } else {
         const QPoint pos = static_cast<QWidget*>(Watched)->mapTo(PageControl, menuEvent->pos());
+        // Only the row of the tabs has this menu; a window in a tab keeps its own.
+        const QRect bar = PageControl->tabBar()->geometry();
+        if (pos.y() < bar.top() || pos.y() > bar.bottom())
+            return false;
         ContextPopup(&pos);
     }
     PopupMenu->popup(menuEvent->globalPos());
@@ -83,6 +87,8 @@ void TMDIPager::ContextPopup(const QPoint* Pos)
     }
     if (ClickedTab >= 0)
         PageControl->setCurrentIndex(ClickedTab);
+    CloseItem->setEnabled(ClickedTab >= 0);
+    RenameItem->setEnabled(ClickedTab >= 0);
 }
 
 QString TMDIPager::FreeSheetName(int Index) const

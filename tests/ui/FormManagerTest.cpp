@@ -2,7 +2,10 @@
 #include "ui/FormManager.h"
 #include "ui_TabRenameDlg.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabBar>
@@ -122,6 +125,7 @@ TEST_F(FormManagerTest, RenamingKeepsTheTextAsTypedAndShowsAmpersands)
     const QPoint beside(tabs->width() - 5, 5);
     manager.Pager->ContextPopup(&beside);
     EXPECT_EQ(manager.Pager->ClickedTab, -1);
+    EXPECT_FALSE(manager.Pager->CloseItem->isEnabled());
     manager.Pager->CloseTabClick();
     EXPECT_EQ(manager.GetPageCount(), 2);
 }
@@ -150,4 +154,30 @@ TEST_F(FormManagerTest, ATaskFileOpensByItsExactExtensionWhenItExists)
     manager.OpenTaskFile(missing);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(prompts.warnings, QStringList{QStringLiteral("task file: ") + missing + QStringLiteral(" not exists.")});
+}
+
+TEST_F(FormManagerTest, TheTabMenuBelongsToTheRowOfTabs)
+{
+    manager.CreateMDIChild(QStringLiteral("one"));
+    manager.CreateMDIChild(QStringLiteral("two"));
+    QTabBar* bar = tabs->tabBar();
+    const QPoint onFirst = bar->tabRect(0).center();
+    QContextMenuEvent onTab(QContextMenuEvent::Mouse, onFirst, bar->mapToGlobal(onFirst));
+    QApplication::sendEvent(bar, &onTab);
+    EXPECT_EQ(manager.Pager->ClickedTab, 0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    manager.Pager->PopupMenu->hide();
+
+    QWidget* page = tabs->widget(1);
+    tabs->setCurrentIndex(1);
+    const QPoint inside = page->mapTo(tabs, QPoint(5, 5));
+    QContextMenuEvent inPage(QContextMenuEvent::Mouse, inside, tabs->mapToGlobal(inside));
+    manager.Pager->ClickedTab = 7;
+    QApplication::sendEvent(tabs, &inPage);
+    EXPECT_EQ(manager.Pager->ClickedTab, 7) << "a click inside a window is none of the tab menu's business";
+
+    QContextMenuEvent byKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0), bar->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(bar, &byKeyboard);
+    EXPECT_EQ(manager.Pager->ClickedTab, -1);
+    manager.Pager->PopupMenu->hide();
 }
