@@ -3,6 +3,7 @@
 #include "app/Prompts.h"
 #include "transfer/SessionSaver.h"
 #include "ui/GuiApplication.h"
+#include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
 #include "ui/WidgetPrompts.h"
 #include "ui/WidgetWindowLayer.h"
@@ -15,9 +16,11 @@ int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplicatio
     setPrompts(&dialogs);
     setWindowLayer(&layer);
     TSessionSaver::SetSaveWindow(ShowSessionSaveWindow);
+    InstallLogonFormMaker();
 
     const int result = RunApplication();
 
+    RemoveLogonFormMaker();
     TSessionSaver::SetSaveWindow(nullptr);
     setWindowLayer(nullptr);
     setPrompts(nullptr);
