@@ -146,8 +146,30 @@ void TMDIPager::CloseTabClick()
 {
     if (ClickedTab < 0 || ClickedTab >= PageControl->count())
         return;
+    if (!CloseQuery(ClickedTab))
+        return;
     delete PageControl->widget(ClickedTab);
     ClickedTab = -1;
+}
+
+bool TMDIPager::CloseQuery(int Index) const
+{
+    QWidget* sheet = PageControl->widget(Index);
+    const auto windows = sheet ? sheet->findChildren<TSqlWindow*>() : QList<TSqlWindow*>();
+    for (TSqlWindow* window : windows) {
+        if (!window->CloseQuery())
+            return false;
+    }
+    return true;
+}
+
+bool TMDIPager::CloseQueryAll() const
+{
+    for (int i = 0; i < PageControl->count(); ++i) {
+        if (!CloseQuery(i))
+            return false;
+    }
+    return true;
 }
 
 void TMDIPager::CloseAll()
