@@ -218,11 +218,18 @@ void TResultGridModel::fetchMore(const QModelIndex& Parent)
     if (Parent.isValid())
         return;
     try {
-        DataSet.fetchMore(kFetchStep);
+        DataSet.fetchMore(NextFetch);
+        NextFetch = qMin(NextFetch * 2, kLargestFetchStep);
     } catch (const std::exception& e) {
         Report(e);
     }
-    Sync();
+    // Only new rows: what was shown stays as it was.
+    const int rows = ShownRows();
+    if (rows > Rows) {
+        beginInsertRows({}, Rows, rows - 1);
+        Rows = rows;
+        endInsertRows();
+    }
 }
 
 bool TResultGridModel::FetchUpTo(qint64 Row)
@@ -244,9 +251,12 @@ void TResultGridModel::Reset()
     beginResetModel();
     Cache.clear();
     Touched = false;
+    NextFetch = kFetchStep;
     if (DataSet.isActive()) {
         try {
             DataSet.setKeptRows(kKeptRows);
+            // The first screen at once; the rest as the view scrolls.
+            DataSet.fetchMore(kFetchStep - DataSet.fetchedCount());
         } catch (const std::exception& e) {
             Report(e);
         }

@@ -24,9 +24,12 @@ class TResultGridModel : public QAbstractTableModel {
 public:
     explicit TResultGridModel(dac::DataSet& DataSet, QObject* Parent = nullptr);
 
-    // Rows fetched per step of the view's scrolling, and rows the data set keeps.
+    // Rows fetched by the first step of the view's scrolling; each further step fetches twice
+    // as many, up to kLargestFetchStep, so that scrolling far stays quick. The data set keeps
+    // kKeptRows rows.
     static constexpr int kFetchStep = 256;
-    static constexpr int kKeptRows = 4096;
+    static constexpr int kLargestFetchStep = 8192;
+    static constexpr int kKeptRows = 3 * kLargestFetchStep;
 
     int rowCount(const QModelIndex& Parent = {}) const override;
     int columnCount(const QModelIndex& Parent = {}) const override;
@@ -71,6 +74,7 @@ private:
 
     dac::DataSet& DataSet;
     int Rows = 0;
+    int NextFetch = kFetchStep;
     bool Touched = false;
     mutable QHash<int, QStringList> Cache;
 };
