@@ -331,6 +331,14 @@ void TGridButtonDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& O
     style->drawControl(QStyle::CE_PushButton, &look, Painter, widget);
 }
 
+QSize TGridButtonDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+    if (HasButton(Index))
+        size.rwidth() += Option.fontMetrics.height() + 16; // the button is a row high and a bit wider
+    return size;
+}
+
 bool TGridButtonDelegate::editorEvent(QEvent* Event, QAbstractItemModel* Model, const QStyleOptionViewItem& Option,
                                       const QModelIndex& Index)
 {

@@ -89,6 +89,8 @@ TSqlForm::TSqlForm(QWidget* Parent, dac::Connection* Connection)
     editor->setMarginWidth(0, QStringLiteral("00000"));
     editor->setMarginLineNumbers(0, true);
     editor->setWrapMode(QsciScintilla::WrapNone);
+    editor->setScrollWidth(1);
+    editor->setScrollWidthTracking(true);
     ui->Splitter2->setStretchFactor(0, 1);
     ui->Splitter2->setStretchFactor(1, 2);
 

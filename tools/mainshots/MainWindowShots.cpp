@@ -8,10 +8,15 @@
 #include "ui/MainForm.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SmallDialogs.h"
+#include "ui/FormManager.h"
+#include "ui/ResultGridModel.h"
+#include "ui/SqlForm.h"
+#include "ui/editors/FieldEditForm.h"
 #include "ui/StartTaskDlg.h"
 #include "ui/WidgetPrompts.h"
 #include "ui_MainForm.h"
 #include "ui_OracleLogonForm.h"
+#include "ui_SqlForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +77,9 @@ public:
             save(dialog, QStringLiteral("options"));
         } else if (dynamic_cast<TNotifyUpdateDlg*>(&dialog)) {
             save(dialog, QStringLiteral("update-notice"));
+        } else if (dynamic_cast<TFieldEditForm*>(&dialog)) {
+            dialog.resize(760, 520);
+            save(dialog, QStringLiteral("sql-field-editor"));
         }
         dialog.hide();
         return result;
@@ -100,6 +108,7 @@ int main(int argc, char** argv)
     // The pictures need no answer of the maker's site.
     WriteAppSetting(QStringLiteral("NotNotifyUpdate"), QStringLiteral("-1"));
     InstallLogonFormMaker();
+    InstallSqlFormMaker();
     TSkelmar* app = TVantrel::Instance();
     {
         TMainForm main;
@@ -113,6 +122,34 @@ int main(int argc, char** argv)
                 tree->setCurrentItem(tables->child(0));
         }
         save(main, QStringLiteral("main-window"));
+
+        // SQL windows: rows with a LOB column, a script's messages, a failed statement, and
+        // the field editor opened from a cell.
+        auto sqlTab = [&](const QString& sql) {
+            auto* form = static_cast<TSqlForm*>(main.FormManager->CreateMDIChild(QStringLiteral("Query")));
+            if (!form) {
+                ++failures;
+                return form;
+            }
+            form->SetSQLText(sql);
+            form->show();
+            form->actRunSqlExecute();
+            return form;
+        };
+        if (TSqlForm* rows = sqlTab(QStringLiteral("select * from PHOTOS order by ID"))) {
+            rows->ui->grdData->setCurrentIndex(rows->Model->index(1, 2));
+            save(main, QStringLiteral("sql-query-rows"));
+            sqlTab(QStringLiteral("update PHOTOS set ALBUM = ALBUM where ID = 1;\n"
+                                  "update DOCUMENTS set TITLE = TITLE where DOC_ID = 1;\n"));
+            save(main, QStringLiteral("sql-script-messages"));
+            sqlTab(QStringLiteral("update PHOTOS set ALBUM = ALBUM where ID = 1;\n"
+                                  "insert into NO_SUCH_TABLE values (1);\n"
+                                  "update PHOTOS set ALBUM = ALBUM where ID = 2;\n"));
+            save(main, QStringLiteral("sql-failed-statement"));
+            main.ui->pgcChild->setCurrentIndex(0);
+            settle(100);
+            rows->grdDataEditButtonClick(rows->Model->index(0, 5));
+        }
 
         main.mniAboutClick();
         main.Options1Click();
