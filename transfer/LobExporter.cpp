@@ -194,7 +194,7 @@ bool TLobExporter::SaveBufferTo(const QString& Path)
     } catch (const LinkInTheWay&) {
         return false;
     } catch (const std::exception& e) {
-        throw Exception(exceptionMessage(e) + QStringLiteral(". On Save LOB to file."));
+        raiseWithContext(e, {}, QStringLiteral(". On Save LOB to file."));
     }
 }
 

@@ -83,6 +83,9 @@ public:
     // A value of the current row. Large objects come as Value::Kind::LargeObject whose Lob
     // reads the content in chunks when the backend can (see its notes), else as bytes or text.
     virtual Value value(int column) const = 0;
+    // The current row's value as Value::toText gives it for the type; a backend may answer
+    // without building the value.
+    virtual QString text(int column, FieldType type) const { return value(column).toText(type); }
 
     // Rows changed by the last execution of a statement that returns no rows.
     virtual qint64 rowsAffected() const = 0;
