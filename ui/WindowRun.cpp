@@ -3,6 +3,7 @@
 #include "app/Prompts.h"
 #include "transfer/SessionSaver.h"
 #include "ui/GuiApplication.h"
+#include "ui/ObjectIcons.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
 #include "ui/WidgetPrompts.h"
@@ -11,6 +12,7 @@
 int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplication)
 {
     TGuiApplication application(argc, argv);
+    QApplication::setWindowIcon(ApplicationIcon());
     WidgetPrompts dialogs;
     TWidgetWindowLayer layer;
     setPrompts(&dialogs);
