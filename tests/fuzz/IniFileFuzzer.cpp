@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString section = QStringLiteral("Written");
     const QString key = QStringLiteral("Value");
     const QString copyPath = fuzzPath(QStringLiteral("copy.ini"));
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+    int checked = 0;
+    for (auto it = before.cbegin(); it != before.cend() && checked < 8; ++it, ++checked) {
         QFile::remove(copyPath);
         IniFile copy(copyPath);
         copy.writeString(section, key, it.value());

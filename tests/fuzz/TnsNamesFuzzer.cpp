@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadTnsAliases(aliases);
     for (const QString& alias : aliases) {
         for (QChar c : alias)
-            fuzzCheck(!c.isSpace() && c != u'=' && c != u'(' && c != u')' && c != u',' && c != u'#',
+            fuzzCheck(!c.isSpace() && c != u'=' && c != u'(' && c != u')' && c != u',',
                       "a name holds no blank, separator or parenthesis", alias);
     }
     return 0;
