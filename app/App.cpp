@@ -3,12 +3,10 @@
 #include "app/AppEnvironment.h"
 #include "app/DebugHelper.h"
 #include "app/ErrorReport.h"
+#include "app/WindowLayer.h"
 #include "platform/Exception.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QPointer>
 #include <cstdio>
 
 int MaxProgressStep = 0;
@@ -131,27 +129,10 @@ void TApp::StopLogging()
     TExceptionStat::Stop();
 }
 
-std::unique_ptr<QWidget> TApp::CreateMainForm()
-{
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(QStringLiteral("Vantrel"));
-    window->resize(1000, 700);
-    return window;
-}
-
 void TApp::RunGui()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
-    std::unique_ptr<QWidget> mainForm = CreateMainForm();
-    mainForm->show();
-    QApplication::exec();
-    // Every window goes before the services it may use (the connection above all).
-    mainForm.reset();
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        windows << window;
-    for (const QPointer<QWidget>& window : windows)
-        delete window.data(); // a window freed with its owner is null by now
+    if (TWindowLayer* layer = windowLayer())
+        layer->RunMainWindow(*this);
 }
 
 void TApp::HandleException(QObject*, const std::exception& E)

@@ -8,7 +8,6 @@
 #include <memory>
 
 class QObject;
-class QWidget;
 class TDBLogonOption;
 
 // Exit codes of the process. The window run always ends with ecSuccess.
@@ -59,8 +58,8 @@ protected:
     // Frees the singleton (the object that calls it must not touch itself afterwards).
     static void FreeInstance();
 
-    // The main window of the window run.
-    virtual std::unique_ptr<QWidget> CreateMainForm();
+    // The main window of the window run, made by the installed windows layer; nothing
+    // without one.
     virtual void RunGui();
     void StartLogging();
     void StopLogging();

@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// The whole error report: screenshot of our own active window, the dialog, the post, and
-// "Thanks for your report." after a successful post. Modal; only for window runs.
+// The error report of a window run (see TWindowLayer::ShowExceptionReport); without windows
+// the message goes to prompts().error.
 void ShowExceptionReport(const QString& Message);

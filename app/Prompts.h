@@ -36,26 +36,11 @@ public:
     virtual void openFile(const QString& path) = 0;
 };
 
-// The prompts in use.
+// The prompts in use: those installed, else UnattendedPrompts (a window run installs the real
+// dialogs).
 Prompts& prompts();
 // Installs other prompts (nullptr restores the default). The caller keeps ownership.
 void setPrompts(Prompts* replacement);
-
-// Real dialogs of the window library.
-class WidgetPrompts : public Prompts {
-public:
-    void information(const QString& text) override;
-    void warning(const QString& text) override;
-    void error(const QString& text) override;
-    Answer question(const QString& text, bool withCancel) override;
-    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) override;
-    QString folderName(const QString& caption, const QString& folder) override;
-    bool chooseFont(QFont& font) override;
-    int exec(QDialog& dialog) override;
-    void openUrl(const QUrl& url) override;
-    void openFile(const QString& path) override;
-};
 
 // For runs without windows: messages go to the debug log, questions are answered No (or
 // Cancel), dialogs are rejected and nothing is opened.

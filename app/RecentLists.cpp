@@ -4,6 +4,7 @@
 #include "app/StringUtils.h"
 #include "app/TextFiles.h"
 #include "platform/Exception.h"
+#include "platform/IniFile.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ TMRUListFileStore::TMRUListFileStore(QString FileName, int MaxPerExt, LineFilter
 {
     if (!QFileInfo::exists(fileName_))
         return;
+    CheckSettingsFile(fileName_);
     for (const QString& line : SplitLines(ReadTextFile(fileName_))) {
         if (Trim(line).isEmpty() || (Accept && !Accept(line)))
             continue;

@@ -1,7 +1,6 @@
 #include "app/TextFiles.h"
 
 #include "app/StringUtils.h"
-#include "app/TextViewerForm.h"
 #include "platform/Exception.h"
 #include "platform/Text.h"
 
@@ -91,12 +90,4 @@ void ForceDirectoryChain(const QString& Path)
             continue;
         QDir().mkdir(prefix);
     }
-}
-
-void ShowTextFile(const QString& FileName)
-{
-    const QString text = ReadTextFile(FileName);
-    TTextViewerForm viewer;
-    viewer.setWindowTitle(FileName);
-    viewer.ShowText(text);
 }

@@ -20,7 +20,3 @@ QString StripLeadingDot(const QString& S);
 // Creates every missing folder of Path from the root down ("/"; on Windows "\" as well);
 // folders that exist are left alone. A folder that cannot be created is not reported.
 void ForceDirectoryChain(const QString& Path);
-
-// Shows the file's text in a modal read-only viewer captioned with FileName. Raises FileError,
-// before anything is shown, when the file cannot be read.
-void ShowTextFile(const QString& FileName);

@@ -1,5 +1,5 @@
 # vantrel_library(<name> <sources...> LINKS <libs...>)
-# One static library for a top folder; its sub-folders add sources with target_sources().
+# One static library for a folder; sub-folders that belong to it add sources with target_sources().
 function(vantrel_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})

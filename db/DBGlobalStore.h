@@ -2,9 +2,6 @@
 
 #include <QString>
 
-class QComboBox;
-class QObject;
-class QWidget;
 class TDBObjectFactory;
 
 // The process-wide source and target factories (not owned), set by the application object at
@@ -19,13 +16,3 @@ public:
     // True only when both are set and are different objects.
     static bool IsDualLogon();
 };
-
-// The form's child object of that name. Raises "Can not find '<name>' in '<form name>'".
-QObject* FindChildControl(QWidget* Form, const QString& Name);
-// Selects the item of exactly that text; the selection stays when there is none.
-void SelectComboText(QComboBox* Combo, const QString& Text);
-// Gives the control the focus when it is enabled and visible; otherwise does nothing.
-void FocusIfPossible(QWidget* Control);
-// Widens the drop-down list to the widest item text plus the width of "ok" (never narrower
-// than it is).
-void FitComboDropDownWidth(QComboBox* Combo);

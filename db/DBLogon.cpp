@@ -1,6 +1,6 @@
 #include "db/DBLogon.h"
 
-#include "db/DBLogonForm.h"
+#include "db/DBLogonDialog.h"
 #include "db/DBObjectFactory.h"
 #include "db/LogonOption.h"
 #include "db/SSHConnection.h"
@@ -11,7 +11,7 @@ TDBLogon::TDBLogon(const QString& DBType) : DBType(DBType)
 {
     Connection = TDBObjectFactory::CreateConnection(DBType);
     SSHConnection = std::make_unique<TSSHConnection>();
-    std::unique_ptr<TDBLogonForm> form = TDBObjectFactory::CreateLogonForm(DBType);
+    std::unique_ptr<TDBLogonDialog> form = TDBObjectFactory::CreateLogonForm(DBType);
     LogonOption = TDBObjectFactory::CreateLogonOption(DBType);
     if (!LogonOption)
         throw Exception(QStringLiteral("There is no logon for the database type \"%1\"").arg(DBType));
@@ -19,13 +19,14 @@ TDBLogon::TDBLogon(const QString& DBType) : DBType(DBType)
         form->SetSSHConnection(SSHConnection.get());
         form->SetLogonOption(LogonOption.get());
         LogonForm = form.release();
+        LogonForm->ClearOnDestroy(&LogonForm);
     }
     LogonOption->BindConnection(*Connection);
 }
 
 TDBLogon::~TDBLogon()
 {
-    delete LogonForm.data();
+    delete LogonForm;
     LogonOption.reset();
     SSHConnection->Close();
     SSHConnection.reset();
@@ -71,17 +72,12 @@ bool TDBLogon::LogonFromParams(const QStringList& Params)
     return connected;
 }
 
-TDBLogonForm* TDBLogon::GetLogonForm() const
-{
-    return LogonForm.data();
-}
-
 bool TDBLogon::LogonWithDialog()
 {
     if (!LogonForm)
         return false;
     LogonForm->SetConnection(Connection.get());
-    LogonForm->SetMode(1);
+    LogonForm->SetMode(TLogonFormMode::Logon);
     LogonForm->ShowLogon();
     const bool connected = Connection->isConnected();
     LogonOption->AfterLogon(*Connection);

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class TDBLogonForm;
+class TDBLogonDialog;
 class TDBLogonOption;
 class TSSHConnection;
 
@@ -47,7 +46,7 @@ public:
     dac::Connection* GetConnection() const { return Connection.get(); }
     TSSHConnection* GetSSHConnection() const { return SSHConnection.get(); }
     // None without a dialog, and once the window code has freed it with the other windows.
-    TDBLogonForm* GetLogonForm() const;
+    TDBLogonDialog* GetLogonForm() const { return LogonForm; }
 
     // For "MySQL" connections the database becomes the schema; others are left alone.
     void SetMySQLDatabase(const QString& Schema);
@@ -58,6 +57,6 @@ private:
     std::unique_ptr<TSSHConnection> SSHConnection;
     std::unique_ptr<TDBLogonOption> LogonOption;
     // Owned, but a top-level window: the window run frees every window before the services at
-    // its end, so the controller frees it only when it still exists.
-    QPointer<TDBLogonForm> LogonForm;
+    // its end, which clears this pointer; the controller frees it only when it still exists.
+    TDBLogonDialog* LogonForm = nullptr;
 };

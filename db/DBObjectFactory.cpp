@@ -2,13 +2,11 @@
 
 #include "db/DBDictionary.h"
 #include "db/DBLogon.h"
-#include "db/DBLogonForm.h"
+#include "db/DBLogonDialog.h"
 #include "db/LogonOption.h"
 #include "db/SqlExecutor.h"
 #include "db/dialects/CreateDBHelper.h"
 #include "platform/dac/Connection.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -92,10 +90,10 @@ std::unique_ptr<TDBHelper> TDBObjectFactory::CreateDBHelper(const QString& Provi
     return ::CreateDBHelper(ProviderName);
 }
 
-std::unique_ptr<TDBLogonForm> TDBObjectFactory::CreateLogonForm(const QString& DBType)
+std::unique_ptr<TDBLogonDialog> TDBObjectFactory::CreateLogonForm(const QString& DBType)
 {
-    // A dialog needs the widget application, which a command-line run does not start.
-    if (!logonFormMaker() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // Only a window run installs a maker.
+    if (!logonFormMaker())
         return nullptr;
     return logonFormMaker()(DBType);
 }

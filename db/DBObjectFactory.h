@@ -7,7 +7,7 @@
 class TDBDictionary;
 class TDBHelper;
 class TDBLogon;
-class TDBLogonForm;
+class TDBLogonDialog;
 class TDBLogonOption;
 class TSqlExecutor;
 
@@ -47,15 +47,15 @@ public:
     static std::unique_ptr<TSqlExecutor> CreateSqlExecutor(dac::Connection* Connection);
     // The dialect helper of a provider name (see CreateDBHelper.h).
     static std::unique_ptr<TDBHelper> CreateDBHelper(const QString& ProviderName);
-    // The logon dialog of the type, made by the installed maker; none without one, and none
-    // without a widget application (a command-line run).
-    static std::unique_ptr<TDBLogonForm> CreateLogonForm(const QString& DBType);
+    // The logon dialog of the type, made by the installed maker; none without one (a
+    // command-line run installs none).
+    static std::unique_ptr<TDBLogonDialog> CreateLogonForm(const QString& DBType);
     // A TOracleDBLogonOption for "Oracle"; else none.
     static std::unique_ptr<TDBLogonOption> CreateLogonOption(const QString& DBType);
 
     // The logon dialog comes from the window code, which installs its maker at start-up
     // (nullptr removes it). The maker returns none for a type it has no dialog for.
-    using LogonFormMaker = std::function<std::unique_ptr<TDBLogonForm>(const QString& DBType)>;
+    using LogonFormMaker = std::function<std::unique_ptr<TDBLogonDialog>(const QString& DBType)>;
     static void SetLogonFormMaker(LogonFormMaker Maker);
 
 private:

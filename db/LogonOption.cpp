@@ -27,15 +27,14 @@ QString boolText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// Command-line parameters by lower-cased name (the first of a name wins), values trimmed.
+// Command-line parameters by name (the first of a name wins), values trimmed.
 QHash<QString, QString> parameterValues(const QStringList& Params)
 {
     QHash<QString, QString> values;
     for (const QString& param : Params) {
-        const qsizetype equals = param.indexOf(QLatin1Char('='));
-        const QString name = (equals < 0 ? param : param.left(equals)).toLower();
-        if (!values.contains(name))
-            values.insert(name, equals < 0 ? QString() : Trim(param.mid(equals + 1)));
+        const QString name = ArgumentName(param);
+        if (!name.isEmpty() && !values.contains(name))
+            values.insert(name, ArgumentValue(param));
     }
     return values;
 }
@@ -352,7 +351,9 @@ void TOracleDBLogonOption::OpenSSHTunnel(dac::Connection& Connection, TSSHConnec
 
 QString TOracleDBLogonOption::GetDatabaseString() const
 {
-    if (Protocol == oracleConnect)
+    // Without a host there is nothing to build a direct address from: the text (a net service
+    // name, host:port/service, a connect descriptor) goes to the Oracle client as it is.
+    if (Protocol == oracleConnect || Server.isEmpty())
         return Database;
     return Server + QLatin1Char(':') + Port + QLatin1Char(':') + Database;
 }

@@ -151,7 +151,7 @@ public:
     // tunnelled (its address is known only to the Oracle client): that raises.
     void OpenSSHTunnel(dac::Connection& Connection, TSSHConnection& SSHConnection) const override;
 
-    // Database for "OCI Connect", else Server:Port:Database.
+    // Database for "OCI Connect" or when Server is empty, else Server:Port:Database.
     QString GetDatabaseString() const;
     // Server, Port and Database from a server text: one without two ":" is a net service name
     // or host:port/service (Protocol "OCI Connect", Database the text); otherwise Protocol

@@ -57,16 +57,57 @@ QString oneLine(const QString& value)
     return out;
 }
 
+QString tooLarge(qint64 size)
+{
+    return QStringLiteral("it is larger than %1 MiB (%2 bytes)").arg(kMaxSettingsFileBytes / (1024 * 1024)).arg(size);
+}
+
+FileError cannotRead(const QString& fileName, const QString& problem)
+{
+    return FileError(QStringLiteral("Cannot read \"%1\": %2.").arg(fileName, problem));
+}
+
 } // namespace
+
+QString SettingsFileProblem(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (info.size() > kMaxSettingsFileBytes)
+        return tooLarge(info.size());
+    return {};
+}
+
+void CheckSettingsFile(const QString& fileName)
+{
+    const QString problem = SettingsFileProblem(fileName);
+    if (!problem.isEmpty())
+        throw cannotRead(fileName, problem);
+}
+
+QByteArray ReadSettingsFile(const QString& fileName)
+{
+    CheckSettingsFile(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
+    // Read no more than the limit allows, even when the file grew since it was checked.
+    QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
+    if (bytes.size() > kMaxSettingsFileBytes)
+        throw cannotRead(fileName, tooLarge(file.size()));
+    return bytes;
+}
 
 IniFile::IniFile(QString fileName) : fileName_(std::move(fileName))
 {
-    QFile file(fileName_);
-    if (!file.exists())
+    if (!QFileInfo::exists(fileName_))
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName_, file.errorString()));
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = ReadSettingsFile(fileName_);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     lines_ = SplitLines(QString::fromUtf8(bytes));
@@ -147,6 +188,11 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         lines_.insert(insertAt, line);
     }
     save();
+}
+
+QString IniFile::storedValue(const QString& value)
+{
+    return Trim(oneLine(value));
 }
 
 void IniFile::writeBool(const QString& section, const QString& key, bool value)

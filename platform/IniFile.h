@@ -3,6 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+// Settings and task files are small: a larger one is refused before it is read.
+inline constexpr qint64 kMaxSettingsFileBytes = 4 * 1024 * 1024;
+
+// Why an existing file cannot be read as a settings or task file ("it is a folder", "it is not
+// a regular file", "it is larger than 4 MiB ..."), or the empty text when it can.
+QString SettingsFileProblem(const QString& fileName);
+// Raises FileError (Cannot read "<file>": <problem>.) when SettingsFileProblem names one.
+void CheckSettingsFile(const QString& fileName);
+// The whole file, after CheckSettingsFile; raises FileError when it cannot be read.
+QByteArray ReadSettingsFile(const QString& fileName);
+
 // Reader and writer of INI files that keeps a file as its author wrote it.
 //
 // - Section and key names are matched without regard to case.
@@ -14,7 +25,8 @@
 //   and written as UTF-8 with CR LF.
 // - Every write reaches the disk at once; missing folders are created.
 //
-// The file is read once, when the object is made; make a new object to see later changes.
+// The file is read once, when the object is made; make a new object to see later changes. A
+// file that is not a regular file or is larger than kMaxSettingsFileBytes raises FileError.
 class IniFile {
 public:
     explicit IniFile(QString fileName);
@@ -31,6 +43,8 @@ public:
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
 
     void writeString(const QString& section, const QString& key, const QString& value);
+    // The value as a read gives it back after writeString: on one line, trimmed.
+    static QString storedValue(const QString& value);
     void writeBool(const QString& section, const QString& key, bool value);
     void writeInteger(const QString& section, const QString& key, int value);
 

@@ -41,3 +41,33 @@ QStringList SplitLines(const QString& text)
         lines << text.mid(start);
     return lines;
 }
+
+QString FormatByteSize(qint64 bytes)
+{
+    if (bytes == 1)
+        return QStringLiteral("1 byte");
+    if (bytes < 1024)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    static const char* const units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    double value = static_cast<double>(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1023.95 && unit + 1 < 6) {
+        value /= 1024;
+        ++unit;
+    }
+    const QString number = QString::number(value, 'f', 1);
+    return (number.endsWith(QLatin1String(".0")) ? number.chopped(2) : number) + QLatin1Char(' ')
+         + QLatin1String(units[unit]);
+}
+
+QString ArgumentName(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : Trim(argument.left(equals)).toLower();
+}
+
+QString ArgumentValue(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : Trim(argument.mid(equals + 1));
+}

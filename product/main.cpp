@@ -1,17 +1,16 @@
 #include "app/AppEnvironment.h"
 #include "app/AppSettings.h"
 #include "app/DebugHelper.h"
-#include "app/GuiApplication.h"
 #include "app/Log.h"
 #include "app/Prompts.h"
 #include "db/DBUtils.h"
 #include "platform/Exception.h"
-#include "platform/dac/oci/OciLibrary.h"
+#include "platform/dac/Configuration.h"
 #include "product/Vantrel.h"
+#include "ui/WindowRun.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -22,6 +21,31 @@ void reportStartupFailure(const QString& message, bool commandLine)
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     else
         prompts().error(message);
+}
+
+// Module initialisation, the application object's run, and module finalisation.
+int runApplication(bool commandLine)
+{
+    TLog::Initialize();
+    TDebugHelper::Start();
+    int exitCode = ecFailed;
+    try {
+        if (!EnsureAppDataDir())
+            throw FileError(QStringLiteral("Cannot create the folder \"%1\"").arg(GetAppDataDir()));
+        TDBImportSettings::Load();
+        TSkelmarSettings::Load();
+        // Where the Oracle client library is, when the user names it (read at the first logon).
+        dac::configure({ReadAppSetting(QStringLiteral("OracleClientLibrary"))});
+        exitCode = TVantrel::Instance()->Run();
+    } catch (const SilentAbort&) {
+        exitCode = ecFailed;
+    } catch (const std::exception& e) {
+        reportStartupFailure(exceptionMessage(e), commandLine);
+        exitCode = ecFailed;
+    }
+    TDebugHelper::Stop();
+    TLog::Finalize();
+    return exitCode;
 }
 
 } // namespace
@@ -35,38 +59,14 @@ int main(int argc, char** argv)
     const bool commandLine = !arguments.isEmpty();
     TApp::SetCommandLine(QString::fromLocal8Bit(argv[0]), arguments);
 
+    if (!commandLine)
+        return RunWindows(argc, argv, [] { return runApplication(false); });
+
     // A command-line run never opens a window, so it needs no display.
-    std::unique_ptr<QCoreApplication> qtApp;
-    if (commandLine)
-        qtApp = std::make_unique<QCoreApplication>(argc, argv);
-    else
-        qtApp = std::make_unique<TGuiApplication>(argc, argv);
+    QCoreApplication application(argc, argv);
     UnattendedPrompts unattended;
-    if (commandLine)
-        setPrompts(&unattended);
-
-    // Module initialisation, in this order.
-    TLog::Initialize();
-    TDebugHelper::Start();
-    int exitCode = ecFailed;
-    try {
-        if (!EnsureAppDataDir())
-            throw FileError(QStringLiteral("Cannot create the folder \"%1\"").arg(GetAppDataDir()));
-        TDBImportSettings::Load();
-        TSkelmarSettings::Load();
-        // Where the Oracle client library is, when the user names it (read at the first logon).
-        dac::oci::setClientLibrarySetting(ReadAppSetting(QStringLiteral("OracleClientLibrary")));
-        exitCode = TVantrel::Instance()->Run();
-    } catch (const SilentAbort&) {
-        exitCode = ecFailed;
-    } catch (const std::exception& e) {
-        reportStartupFailure(exceptionMessage(e), commandLine);
-        exitCode = ecFailed;
-    }
-
-    // Module finalisation, in reverse order.
-    TDebugHelper::Stop();
-    TLog::Finalize();
+    setPrompts(&unattended);
+    const int exitCode = runApplication(true);
     setPrompts(nullptr);
     return exitCode;
 }

@@ -17,12 +17,6 @@
 
 namespace {
 
-QString nameOf(const QString& argument)
-{
-    const qsizetype eq = argument.indexOf(QLatin1Char('='));
-    return eq < 0 ? QString() : Trim(argument.left(eq)).toLower();
-}
-
 void writeToStandardError(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -76,8 +70,8 @@ bool TCmdLineProcessor::Init()
 QString TCmdLineProcessor::ParamValue(const QString& Name) const
 {
     for (const QString& argument : Params) {
-        if (nameOf(argument) == Name.toLower())
-            return Trim(argument.mid(argument.indexOf(QLatin1Char('=')) + 1));
+        if (ArgumentName(argument) == Name.toLower())
+            return ArgumentValue(argument);
     }
     return {};
 }
@@ -86,7 +80,7 @@ bool TLobCmdLineProcessor::CheckArguments()
 {
     const QStringList known = KnownCommandLineNames();
     for (const QString& argument : Params) {
-        const QString name = nameOf(argument);
+        const QString name = ArgumentName(argument);
         if (name.isEmpty() || !known.contains(name)) {
             // The value may be a password: only the name is shown.
             const QString shown = name.isEmpty() ? argument.section(QLatin1Char('='), 0, 0) : name;
@@ -103,7 +97,7 @@ bool TLobCmdLineProcessor::CheckArguments()
 bool TLobCmdLineProcessor::HasLogonParams() const
 {
     for (const QString& argument : Params) {
-        const QString name = nameOf(argument);
+        const QString name = ArgumentName(argument);
         if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
             return true;
     }
@@ -113,6 +107,11 @@ bool TLobCmdLineProcessor::HasLogonParams() const
 TExitCode TLobCmdLineProcessor::Process()
 {
     TaskFile = ParamValue(QStringLiteral("task"));
+    // Absolute, so that the log and the saved-task list name the file from any folder.
+    if (!TaskFile.isEmpty())
+        TaskFile = QDir::cleanPath(QFileInfo(TaskFile).absoluteFilePath());
+    if (!TaskFile.isEmpty() && !CheckTaskFile())
+        return ecFailed;
     if (!Logon())
         return ecFailed;
     if (!TaskFile.isEmpty())
@@ -121,6 +120,22 @@ TExitCode TLobCmdLineProcessor::Process()
     if (!SqlFile.isEmpty())
         return RunSqlFile();
     return ecSuccess;
+}
+
+bool TLobCmdLineProcessor::CheckTaskFile()
+{
+    if (!QFileInfo::exists(TaskFile)) {
+        Logger->Error(QStringLiteral("task file: ") + TaskFile + QStringLiteral(" not exists."));
+        return false;
+    }
+    // A name that is no task file at all is reported after the logon, by RunTask.
+    if (!SessionFactory || !SessionFactory->IsTaskFile(TaskFile))
+        return true;
+    const QString reason = SessionFactory->CreateBlankSession(TaskFile)->UnreadableReason(TaskFile);
+    if (reason.isEmpty())
+        return true;
+    Logger->Error(QStringLiteral("task file: %1 is no readable task: %2.").arg(TaskFile, reason));
+    return false;
 }
 
 bool TLobCmdLineProcessor::TaskFileHasSection(const QString& Section) const

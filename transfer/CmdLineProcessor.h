@@ -54,6 +54,8 @@ protected:
 
 private:
     bool Logon();
+    // Before the logon: the task file exists and can be read as a task; says why not.
+    bool CheckTaskFile();
     TExitCode RunTask();
     TExitCode RunSqlFile();
     bool TaskFileHasSection(const QString& Section) const;

@@ -9,10 +9,10 @@ public:
     // Takes the short month names of the default locale (QLocale()) at construction.
     TDateLocaleTranslator();
 
-    // Text with the first occurrence of each local month name (exact, with case) replaced by
-    // the English abbreviation in lower case.
+    // Text with the first occurrence of each local month name (exact, with case; a name that
+    // ends with "." also without its dot) replaced by the English abbreviation in lower case.
     QString ToEnglish(const QString& Text) const;
-    // ToEnglish, in lower case, with the first occurrence of each English abbreviation replaced
+    // ToEnglish of Text (one trailing "." of the word dropped), in lower case, with the first occurrence of each English abbreviation replaced
     // by the month's number: Jan, JAN and jan give 1; a longer word keeps its tail
     // (September gives 9tember); other text stays.
     QString MonthToNumber(const QString& Text) const;

@@ -3,11 +3,36 @@
 #include "db/DBDictionary.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
-#include "transfer/TaskText.h"
+#include "transfer/TaskKeys.h"
 
 namespace {
+
 const QString section = QStringLiteral("Export");
-}
+
+using S = TLobExportSession;
+using K = TaskKeyKind;
+
+// The [Export] section, in the order it is written.
+const TaskKey<S> exportKeys[] = {
+    {"FromType", K::Integer, integerField<&S::FromType>()},
+    {"Schema", K::Text, &S::Schema},
+    {"Table", K::Text, &S::Table},
+    {"Where", K::OneLineSql, &S::Where},
+    {"Query", K::OneLineSql, &S::Query},
+    {"LobField", K::Text, &S::LobField},
+    {"NameType", K::Integer, integerField<&S::NameType>()},
+    {"NameField", K::Text, &S::NameField},
+    {"ExtType", K::Integer, integerField<&S::ExtType>()},
+    {"ExtField", K::Text, &S::ExtField},
+    {"Ext", K::Text, &S::Ext},
+    {"UnloadFolder", K::Text, &S::UnloadFolder},
+    // -1 marks a file of the older form, which had only a yes/no switch (see LoadFromFile).
+    {"SubFolderCreateType", K::Integer, integerField<&S::SubFolderCreateType>(), -1},
+    {"SubCount", K::Integer, integerField<&S::SubCount>()},
+    {"SubField", K::Text, &S::SubField},
+};
+
+} // namespace
 
 TLobExportSession::TLobExportSession()
 {
@@ -26,56 +51,25 @@ void TLobExportSession::SaveToFile(const QString& Name)
 void TLobExportSession::WriteToIni(const QString& Name) const
 {
     IniFile ini(Name);
-    ini.writeInteger(section, QStringLiteral("FromType"), FromType);
-    ini.writeString(section, QStringLiteral("Schema"), Schema);
-    ini.writeString(section, QStringLiteral("Table"), Table);
-    ini.writeString(section, QStringLiteral("Where"), SqlToOneLine(Where));
-    ini.writeString(section, QStringLiteral("Query"), SqlToOneLine(Query));
-    ini.writeString(section, QStringLiteral("LobField"), LobField);
-    ini.writeInteger(section, QStringLiteral("NameType"), NameType);
-    ini.writeString(section, QStringLiteral("NameField"), NameField);
-    ini.writeInteger(section, QStringLiteral("ExtType"), ExtType);
-    ini.writeString(section, QStringLiteral("ExtField"), ExtField);
-    ini.writeString(section, QStringLiteral("Ext"), Ext);
-    ini.writeString(section, QStringLiteral("UnloadFolder"), UnloadFolder);
-    ini.writeInteger(section, QStringLiteral("SubFolderCreateType"), SubFolderCreateType);
-    ini.writeInteger(section, QStringLiteral("SubCount"), SubCount);
-    ini.writeString(section, QStringLiteral("SubField"), SubField);
+    writeTaskKeys<S>(ini, section, *this, exportKeys);
 }
 
 void TLobExportSession::LoadFromFile(const QString& Name)
 {
     TTaskSession::LoadFromFile(Name);
     const IniFile ini(AbsolutePath(Name));
-    FromType = ini.readInteger(section, QStringLiteral("FromType"), 0);
-    Schema = ini.readString(section, QStringLiteral("Schema"));
-    Table = ini.readString(section, QStringLiteral("Table"));
-    Where = ini.readString(section, QStringLiteral("Where"));
-    Query = ini.readString(section, QStringLiteral("Query"));
-    LobField = ini.readString(section, QStringLiteral("LobField"));
-    NameType = ini.readInteger(section, QStringLiteral("NameType"), 0);
-    NameField = ini.readString(section, QStringLiteral("NameField"));
-    ExtType = ini.readInteger(section, QStringLiteral("ExtType"), 0);
-    ExtField = ini.readString(section, QStringLiteral("ExtField"));
-    Ext = ini.readString(section, QStringLiteral("Ext"));
-    UnloadFolder = ini.readString(section, QStringLiteral("UnloadFolder"));
-    // Older task files had only a yes/no switch for sub-folders.
-    const int rule = ini.readInteger(section, QStringLiteral("SubFolderCreateType"), -1);
+    readTaskKeys<S>(ini, section, *this, exportKeys);
+    const int rule = static_cast<int>(SubFolderCreateType);
     if (rule == -1)
-        SubFolderCreateType = ini.readBool(section, QStringLiteral("CreateSubFolder"), false) ? 1 : 0;
+        SubFolderCreateType = ini.readBool(section, QStringLiteral("CreateSubFolder"), false) ? TSubFolderRule::ByCount
+                                                                                            : TSubFolderRule::None;
     else
         SetSubFolderCreateType(rule);
-    SubCount = ini.readInteger(section, QStringLiteral("SubCount"), 0);
-    SubField = ini.readString(section, QStringLiteral("SubField"));
 }
 
 bool TLobExportSession::SameAs(const TTaskSession& Other) const
 {
-    const auto& o = dynamic_cast<const TLobExportSession&>(Other);
-    return FromType == o.FromType && Schema == o.Schema && Table == o.Table && Where == o.Where &&
-           Query == o.Query && LobField == o.LobField && NameType == o.NameType && NameField == o.NameField &&
-           ExtType == o.ExtType && ExtField == o.ExtField && Ext == o.Ext && UnloadFolder == o.UnloadFolder &&
-           SubFolderCreateType == o.SubFolderCreateType && SubCount == o.SubCount && SubField == o.SubField;
+    return sameTaskKeys<S>(*this, dynamic_cast<const TLobExportSession&>(Other), exportKeys);
 }
 
 bool TLobExportSession::IsBlank() const
@@ -95,14 +89,14 @@ QString TLobExportSession::GetDescription() const
 
 void TLobExportSession::SetSubFolderCreateType(int Value)
 {
-    SubFolderCreateType = (Value == 1 || Value == 2) ? Value : 0;
+    SubFolderCreateType = (Value == 1 || Value == 2) ? static_cast<TSubFolderRule>(Value) : TSubFolderRule::None;
 }
 
 QString TLobExportSession::DescribeSource() const
 {
-    if (FromType == 0)
+    if (FromType == TExportFrom::Table)
         return QStringLiteral("From : ") + Table;
-    if (FromType == 1)
+    if (FromType == TExportFrom::Query)
         return QStringLiteral("From : ") + Query;
     return {};
 }
@@ -132,11 +126,11 @@ void TLobExportSession::PrepareQuery(const TDBDictionary& Dictionary)
 {
     if (Query.isEmpty()) {
         QString statement = QStringLiteral("select ") + Dictionary.QuoteName(LobField);
-        if (NameType == 0)
+        if (NamesFromField())
             statement += QLatin1Char(',') + Dictionary.QuoteName(NameField);
-        if (ExtType == 0)
+        if (ExtensionFromField())
             statement += QLatin1Char(',') + Dictionary.QuoteName(ExtField);
-        if (SubFolderCreateType == 2)
+        if (SubFolderCreateType == TSubFolderRule::ByField)
             statement += QLatin1Char(',') + Dictionary.QuoteName(SubField);
         statement += QStringLiteral(" from ") + Dictionary.QuoteTableName(Schema, Table);
         Query = BuildWhereClause(statement);

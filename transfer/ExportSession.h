@@ -4,6 +4,13 @@
 
 class TDBDictionary;
 
+// The integer choices of an export task, written to the task file as these numbers. A file may
+// hold any other number; each field's comment says what that means.
+enum class TExportFrom : int { Table = 0, Query = 1 };               // other: no source description
+enum class TExportNaming : int { FromField = 0, Serial = 1 };        // other: Serial
+enum class TExportExtension : int { FromField = 0, Fixed = 1 };      // other: Fixed
+enum class TSubFolderRule : int { None = 0, ByCount = 1, ByField = 2 }; // loading keeps only these
+
 // One export task: section [Export] of an ".elt" task file.
 class TLobExportSession : public TTaskSession {
 public:
@@ -19,6 +26,9 @@ public:
 
     // 1 and 2 are kept; anything else becomes 0.
     void SetSubFolderCreateType(int Value);
+    // True when the file name comes from NameField / the extension from ExtField.
+    bool NamesFromField() const { return NameType == TExportNaming::FromField; }
+    bool ExtensionFromField() const { return ExtType == TExportExtension::FromField; }
     QString DescribeSource() const;
     QString DescribeTarget() const;
     // Text followed by the where part of the task ("where" added unless Where starts with
@@ -31,19 +41,19 @@ public:
     // trailing ";".
     void PrepareQuery(const TDBDictionary& Dictionary);
 
-    int FromType = 0; // 0 a table, 1 a query
+    TExportFrom FromType = TExportFrom::Table;
     QString Schema;
     QString Table;
     QString Where;
     QString Query;
     QString LobField;
-    int NameType = 0; // 0 = name from NameField, else the serial number
+    TExportNaming NameType = TExportNaming::FromField;
     QString NameField;
-    int ExtType = 0; // 0 = extension from ExtField, else the fixed Ext
+    TExportExtension ExtType = TExportExtension::FromField;
     QString ExtField;
     QString Ext;
     QString UnloadFolder;
-    int SubFolderCreateType = 0; // 0 none, 1 by count, 2 by column
+    TSubFolderRule SubFolderCreateType = TSubFolderRule::None;
     int SubCount = 0;
     QString SubField;
 };

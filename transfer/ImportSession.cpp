@@ -1,10 +1,34 @@
 #include "transfer/ImportSession.h"
 
-#include "platform/IniFile.h"
+#include "transfer/TaskKeys.h"
 
 namespace {
+
 const QString section = QStringLiteral("Import");
-}
+
+using S = TLobImportSession;
+using K = TaskKeyKind;
+
+// The [Import] section, in the order it is written.
+const TaskKey<S> importKeys[] = {
+    {"Schema", K::Text, &S::Schema},
+    {"Table", K::Text, &S::Table},
+    {"LobField", K::Text, &S::LobField},
+    {"LoadFolder", K::Text, &S::LoadFolder},
+    {"IncludeSubFolder", K::Flag, &S::IncludeSubFolder},
+    {"NameField", K::Text, &S::NameField},
+    {"IncludeNameExt", K::Flag, &S::IncludeNameExt},
+    {"ImportType", K::Integer, integerField<&S::ImportType>()},
+    {"ExtType", K::Integer, integerField<&S::ExtType>()},
+    {"Ext", K::Text, &S::Ext},
+    // A file without this key comes from a form that always used the optional columns.
+    {"UseMoreOptions", K::Flag, &S::UseMoreOptions, 1},
+    {"ExtensionField", K::Text, &S::ExtensionField},
+    {"FolderField", K::Text, &S::FolderField},
+    {"AfterLoadFolder", K::Flag, &S::AfterLoadFolder},
+};
+
+} // namespace
 
 TLobImportSession::TLobImportSession()
 {
@@ -23,49 +47,18 @@ void TLobImportSession::SaveToFile(const QString& Name)
 void TLobImportSession::WriteToIni(const QString& Name) const
 {
     IniFile ini(Name);
-    ini.writeString(section, QStringLiteral("Schema"), Schema);
-    ini.writeString(section, QStringLiteral("Table"), Table);
-    ini.writeString(section, QStringLiteral("LobField"), LobField);
-    ini.writeString(section, QStringLiteral("LoadFolder"), LoadFolder);
-    ini.writeBool(section, QStringLiteral("IncludeSubFolder"), IncludeSubFolder);
-    ini.writeString(section, QStringLiteral("NameField"), NameField);
-    ini.writeBool(section, QStringLiteral("IncludeNameExt"), IncludeNameExt);
-    ini.writeInteger(section, QStringLiteral("ImportType"), ImportType);
-    ini.writeInteger(section, QStringLiteral("ExtType"), ExtType);
-    ini.writeString(section, QStringLiteral("Ext"), Ext);
-    ini.writeBool(section, QStringLiteral("UseMoreOptions"), UseMoreOptions);
-    ini.writeString(section, QStringLiteral("ExtensionField"), ExtensionField);
-    ini.writeString(section, QStringLiteral("FolderField"), FolderField);
-    ini.writeBool(section, QStringLiteral("AfterLoadFolder"), AfterLoadFolder);
+    writeTaskKeys<S>(ini, section, *this, importKeys);
 }
 
 void TLobImportSession::LoadFromFile(const QString& Name)
 {
     TTaskSession::LoadFromFile(Name);
-    const IniFile ini(AbsolutePath(Name));
-    Schema = ini.readString(section, QStringLiteral("Schema"));
-    Table = ini.readString(section, QStringLiteral("Table"));
-    LobField = ini.readString(section, QStringLiteral("LobField"));
-    NameField = ini.readString(section, QStringLiteral("NameField"));
-    LoadFolder = ini.readString(section, QStringLiteral("LoadFolder"));
-    Ext = ini.readString(section, QStringLiteral("Ext"));
-    ImportType = ini.readInteger(section, QStringLiteral("ImportType"), 0);
-    ExtType = ini.readInteger(section, QStringLiteral("ExtType"), 0);
-    IncludeSubFolder = ini.readBool(section, QStringLiteral("IncludeSubFolder"), false);
-    IncludeNameExt = ini.readBool(section, QStringLiteral("IncludeNameExt"), false);
-    UseMoreOptions = ini.readBool(section, QStringLiteral("UseMoreOptions"), true);
-    ExtensionField = ini.readString(section, QStringLiteral("ExtensionField"));
-    FolderField = ini.readString(section, QStringLiteral("FolderField"));
-    AfterLoadFolder = ini.readBool(section, QStringLiteral("AfterLoadFolder"), false);
+    readTaskKeys<S>(IniFile(AbsolutePath(Name)), section, *this, importKeys);
 }
 
 bool TLobImportSession::SameAs(const TTaskSession& Other) const
 {
-    const auto& o = dynamic_cast<const TLobImportSession&>(Other);
-    return Schema == o.Schema && Table == o.Table && LobField == o.LobField && LoadFolder == o.LoadFolder &&
-           IncludeSubFolder == o.IncludeSubFolder && NameField == o.NameField && IncludeNameExt == o.IncludeNameExt &&
-           ImportType == o.ImportType && ExtType == o.ExtType && Ext == o.Ext && UseMoreOptions == o.UseMoreOptions &&
-           ExtensionField == o.ExtensionField && FolderField == o.FolderField && AfterLoadFolder == o.AfterLoadFolder;
+    return sameTaskKeys<S>(*this, dynamic_cast<const TLobImportSession&>(Other), importKeys);
 }
 
 bool TLobImportSession::IsBlank() const

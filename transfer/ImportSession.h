@@ -2,6 +2,10 @@
 
 #include "transfer/TaskSession.h"
 
+// The integer choices of an import task, written to the task file as these numbers.
+enum class TImportMode : int { Insert = 0, Update = 1 }; // any other number: Update
+enum class TImportExtension : int { All = 0, Custom = 1 }; // the window's choice; the importer reads Ext only
+
 // One import task: section [Import] of an ".ilt" task file.
 class TLobImportSession : public TTaskSession {
 public:
@@ -17,6 +21,7 @@ public:
 
     QString DescribeSource() const;
     QString DescribeTarget() const;
+    bool Updates() const { return ImportType != TImportMode::Insert; }
 
     QString Schema;
     QString Table;
@@ -25,8 +30,8 @@ public:
     bool IncludeSubFolder = false;
     QString NameField;
     bool IncludeNameExt = false;
-    int ImportType = 0; // 0 insert, else update
-    int ExtType = 0;    // the window's choice: 0 "All", 1 "Custom"
+    TImportMode ImportType = TImportMode::Insert;
+    TImportExtension ExtType = TImportExtension::All;
     QString Ext;
     bool UseMoreOptions = false;
     QString ExtensionField;

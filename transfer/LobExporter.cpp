@@ -6,32 +6,38 @@
 #include "platform/Exception.h"
 #include "platform/dac/Field.h"
 #include "transfer/ExportSession.h"
+#include "transfer/ExportTarget.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-bool isInside(const QString& path, const QString& folder)
+// Line breaks and double quotes go, characters no file system takes in a name become "_", and
+// trailing blanks and control characters go (a folder or file name cannot end in them
+// everywhere).
+QString cleanNamePart(const QString& Text)
 {
-    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return target.startsWith(base + QLatin1Char('/'));
+    QString part = Text;
+    part.remove(QLatin1Char('\n'));
+    part.remove(QLatin1Char('\r'));
+    part.remove(QLatin1Char('"'));
+    part.replace(QLatin1Char('?'), QLatin1Char('_'));
+    part.replace(QLatin1Char(':'), QLatin1Char('_'));
+    part.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    part.replace(QLatin1Char('/'), QLatin1Char('_'));
+    qsizetype end = part.size();
+    while (end > 0 && part[end - 1].unicode() <= 0x20)
+        --end;
+    part.truncate(end);
+    return part;
 }
 
 } // namespace
 
 QString CleanExportFileName(const QString& Name)
 {
-    QString name = Name;
-    name.remove(QLatin1Char('\n'));
-    name.remove(QLatin1Char('\r'));
-    name.remove(QLatin1Char('"'));
-    name.replace(QLatin1Char('?'), QLatin1Char('_'));
-    name.replace(QLatin1Char(':'), QLatin1Char('_'));
-    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return name;
+    return cleanNamePart(Name);
 }
 
 QString CleanExportExtension(const QString& Ext)
@@ -39,17 +45,17 @@ QString CleanExportExtension(const QString& Ext)
     QString ext = Ext;
     ext.remove(QLatin1Char('\\'));
     ext.replace(QLatin1Char('/'), QLatin1Char('.'));
-    return ext;
+    return cleanNamePart(ext);
 }
 
 QString CleanSubFolderName(const QString& Value)
 {
-    QString value = Value;
-    value.replace(QLatin1Char('/'), QLatin1Char('_'));
-    QStringList segments = value.split(QLatin1Char('\\'));
-    for (QString& segment : segments) {
-        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
-            segment = QStringLiteral("_");
+    QStringList segments;
+    for (const QString& segment : Value.split(QLatin1Char('\\'))) {
+        const QString part = cleanNamePart(segment);
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        segments << (part == QLatin1String("..") ? QStringLiteral("_") : part);
     }
     return segments.join(QLatin1Char('/'));
 }
@@ -64,8 +70,7 @@ void TLobExporter::Prepare()
     const QString& folder = ExportSession->UnloadFolder;
     if (folder.isEmpty())
         throw Exception(QStringLiteral("The export task has no target folder."));
-    if (!QDir().mkpath(folder))
-        throw FileError(QStringLiteral("Cannot create the target folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
+    Target.Open(folder);
     ConfigureQuery();
     OpenQuery();
     BindFields();
@@ -87,9 +92,9 @@ void TLobExporter::OpenQuery()
 
 void TLobExporter::BindFields()
 {
-    BoundNameField = ExportSession->NameType == 0 ? &Query->fieldByName(ExportSession->NameField) : nullptr;
-    BoundExtField = ExportSession->ExtType == 0 ? &Query->fieldByName(ExportSession->ExtField) : nullptr;
-    BoundSubField = ExportSession->SubFolderCreateType == 2 ? &Query->fieldByName(ExportSession->SubField) : nullptr;
+    BoundNameField = ExportSession->NamesFromField() ? &Query->fieldByName(ExportSession->NameField) : nullptr;
+    BoundExtField = ExportSession->ExtensionFromField() ? &Query->fieldByName(ExportSession->ExtField) : nullptr;
+    BoundSubField = ExportSession->SubFolderCreateType == TSubFolderRule::ByField ? &Query->fieldByName(ExportSession->SubField) : nullptr;
     BoundLobField = &Query->fieldByName(ExportSession->LobField);
     if (!BoundLobField->isBlob())
         throw Exception(QStringLiteral("Field '%1' is not a LOB field").arg(ExportSession->LobField));
@@ -125,7 +130,7 @@ void TLobExporter::ReadCurrentRow()
         ExtValue = BoundExtField->asString();
     if (BoundSubField)
         SubFolderValue = BoundSubField->asString();
-    Buffer.LoadFromField(*BoundLobField, ExportSession->UnloadFolder);
+    Buffer.LoadFromField(*BoundLobField, Target.Folder());
 }
 
 void TLobExporter::ConvertOneRecord()
@@ -142,24 +147,24 @@ void TLobExporter::ConvertOneRecord()
 void TLobExporter::SaveCurrentLob()
 {
     const int serial = Index;
-    QString name = ExportSession->NameType == 0 ? NameValue : QString::number(serial);
-    QString ext = StripLeadingDot(ExportSession->ExtType == 0 ? ExtValue : ExportSession->Ext);
-    const QString& base = ExportSession->UnloadFolder;
+    QString name = ExportSession->NamesFromField() ? NameValue : QString::number(serial);
+    QString ext = StripLeadingDot(ExportSession->ExtensionFromField() ? ExtValue : ExportSession->Ext);
+    const QString& base = Target.Folder();
     QString folder = base;
-    if (ExportSession->SubFolderCreateType == 1) {
-        const int count = ExportSession->SubCount;
+    if (ExportSession->SubFolderCreateType == TSubFolderRule::ByCount) {
+        const qint64 count = ExportSession->SubCount;
         if (count < 1)
             throw Exception(QStringLiteral("The number of files per sub-folder must be at least 1."));
-        const int first = ((serial - 1) / count) * count + 1;
+        const qint64 first = ((serial - 1) / count) * count + 1;
         folder = MakeSubFolder(base, QStringLiteral("%1-%2").arg(first).arg(first + count - 1));
-    } else if (ExportSession->SubFolderCreateType == 2) {
-        folder = MakeSubFolder(base, CleanSubFolderName(SubFolderValue));
+    } else if (ExportSession->SubFolderCreateType == TSubFolderRule::ByField) {
+        // An empty or null value leaves the file in the target folder itself.
+        if (const QString sub = CleanSubFolderName(SubFolderValue); !sub.isEmpty())
+            folder = MakeSubFolder(base, sub);
     }
     name = CleanExportFileName(name);
     ext = CleanExportExtension(ext);
-    const QString path = folder + QLatin1Char('/') + name + QLatin1Char('.') + ext;
-    if (!isInside(path, base))
-        throw Exception(QStringLiteral("The file \"%1\" would lie outside the target folder.").arg(QDir::toNativeSeparators(path)));
+    const QString path = Target.FilePath(folder, name + QLatin1Char('.') + ext);
     try {
         Buffer.SaveToFile(path);
     } catch (const std::exception& e) {
@@ -167,13 +172,10 @@ void TLobExporter::SaveCurrentLob()
     }
 }
 
-QString TLobExporter::MakeSubFolder(const QString& Base, const QString& Name) const
+QString TLobExporter::MakeSubFolder(const QString& Base, const QString& Name)
 {
-    const QString path = Base + QLatin1Char('/') + Name;
-    if (!isInside(path + QStringLiteral("/x"), Base))
-        throw Exception(QStringLiteral("The sub-folder \"%1\" would lie outside the target folder.").arg(Name));
-    ForceDirectoryChain(path);
-    return path;
+    Q_ASSERT(Base == Target.Folder());
+    return Target.SubFolder(Name);
 }
 
 void TLobExporter::Cleanup()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/ExportTarget.h"
 #include "transfer/LobBuffer.h"
 #include "transfer/LobConverter.h"
 
@@ -34,9 +35,11 @@ private:
     void OpenQuery();
     void BindFields();
     void ReadCurrentRow();
-    // Base + "/" + Name with every missing folder made; Name may nest with "\".
-    QString MakeSubFolder(const QString& Base, const QString& Name) const;
+    // The folder Name (clean parts joined by "/") below Base, the target, with every missing
+    // folder made.
+    QString MakeSubFolder(const QString& Base, const QString& Name);
 
+    TExportTarget Target;
     TLobBuffer Buffer;
     dac::Field* BoundLobField = nullptr;
     dac::Field* BoundNameField = nullptr;
@@ -47,8 +50,10 @@ private:
     QString SubFolderValue;
 };
 
-// Export file names and sub-folders made from column values. A sub-folder value nests with
-// "\" ("/" becomes "_"); a ".", ".." or empty segment becomes "_".
+// Export file names and sub-folders made from column values, each part by one rule: line breaks
+// and double quotes removed, "?", ":", "\" and "/" made "_", trailing blanks and control
+// characters removed. A sub-folder value nests with "\"; empty and "." parts are dropped and a
+// ".." part becomes "_", so an empty value names the target folder itself (an empty text).
 QString CleanExportFileName(const QString& Name);
 QString CleanExportExtension(const QString& Ext);
 QString CleanSubFolderName(const QString& Value);

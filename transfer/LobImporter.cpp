@@ -5,6 +5,7 @@
 #include "db/DBObjectFactory.h"
 #include "db/DBUtils.h"
 #include "platform/Exception.h"
+#include "platform/Text.h"
 #include "platform/dac/Field.h"
 #include "transfer/DateFormatParser.h"
 #include "transfer/FolderScanner.h"
@@ -36,6 +37,18 @@ QString ImportExtensionOf(const QString& FileName)
     if (dot <= 0)
         return {};
     return FileName.mid(dot + 1);
+}
+
+QString ImportMaskOf(const QString& Ext)
+{
+    // "*.dat", ".dat" and "dat" all name the extension dat; "*", "*.*" and ".*" every file.
+    QString ext = Trim(Ext);
+    if (ext.startsWith(QLatin1Char('*')))
+        ext.remove(0, 1);
+    ext = StripLeadingDot(ext);
+    if (ext.isEmpty() || ext == QLatin1String("*"))
+        return QStringLiteral("*.*");
+    return QStringLiteral("*.") + ext;
 }
 
 QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameExt)
@@ -117,7 +130,7 @@ QString TLobImporter::ParamName(const QString& Column)
 void TLobImporter::PrepareSQL()
 {
     Query->close();
-    Query->setSql(ImportSession->ImportType != 0 ? BuildUpdateSQL() : BuildInsertSQL());
+    Query->setSql(ImportSession->Updates() ? BuildUpdateSQL() : BuildInsertSQL());
     Query->prepare();
 }
 
@@ -161,10 +174,9 @@ void TLobImporter::ScanFolder()
     const QString& folder = ImportSession->LoadFolder;
     if (folder.isEmpty())
         throw Exception(QStringLiteral("The import task has no folder to load."));
-    const QString ext = StripLeadingDot(ImportSession->Ext);
     Scanner->Clear();
     Scanner->SetFolder(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-    Scanner->SetMask(ImportSession->Ext.isEmpty() ? QStringLiteral("*.*") : QStringLiteral("*.") + ext);
+    Scanner->SetMask(ImportMaskOf(ImportSession->Ext));
     Scanner->SetRecursive(ImportSession->IncludeSubFolder);
     Scanner->Scan();
 }
@@ -188,6 +200,8 @@ void TLobImporter::ConvertOneRecord()
 {
     const QString path = Scanner->Files().at(Index);
     try {
+        if (const QString problem = Scanner->Problem(Index); !problem.isEmpty())
+            throw FileError(problem);
         ImportFile(path);
     } catch (const std::exception& e) {
         ++Status.Errors;
@@ -218,8 +232,14 @@ void TLobImporter::ImportFile(const QString& Path)
 
     dac::Param& keyParam = Query->paramByName(ParamName(s.NameField));
     if (isDateKeyType(NameFieldType)) {
-        if (DateFormat.isEmpty())
-            DateFormat = DateParser->Detect(key);
+        // The layout comes from the first key that has one; a key that does not follow it
+        // fails on its own.
+        if (DateFormat.isEmpty()) {
+            const QString format = DateParser->Detect(key);
+            if (format == QLatin1String("Cannot Detect"))
+                throw Exception(QStringLiteral("\"%1\" is no date in any layout the import knows.").arg(key));
+            DateFormat = format;
+        }
         keyParam.setDateTime(DateParser->Parse(key, DateFormat));
     } else {
         keyParam.setString(key);

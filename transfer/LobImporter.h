@@ -55,6 +55,8 @@ private:
     QHash<QString, QString> paramNames_;
 };
 
+// The scanner's mask for the task's extension: "*." and the extension, or "*.*" for every file.
+QString ImportMaskOf(const QString& Ext);
 // The key a file name gives (before its first ".", or the whole name), as the import rules say.
 QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameExt);
 // The extension of a file name without its dot; empty when there is none or when the only "."

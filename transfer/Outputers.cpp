@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "transfer/TimeTexts.h"
 
-#include <QPlainTextEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -51,53 +50,32 @@ int ProgressStepFor(int Total)
     return std::min(step, MaxProgressStep);
 }
 
-TProgressConvertOutputer::TProgressConvertOutputer() : Monitor(std::make_unique<TGUIProgressMonitor>()) {}
+TMonitorConvertOutputer::TMonitorConvertOutputer(std::unique_ptr<TProgressMonitor> AMonitor) : Monitor(std::move(AMonitor)) {}
 
-void TProgressConvertOutputer::Init(QProgressBar* ProgressBar, QLabel* StatusLabel, QLabel* MessageLabel,
-                                    QLabel* PercentLabel, QPlainTextEdit* Memo)
+void TMonitorConvertOutputer::Clear()
 {
-    Monitor->Init(ProgressBar, StatusLabel, MessageLabel, PercentLabel);
-    LogMemo = Memo;
-}
-
-void TProgressConvertOutputer::Output(const QString& Text)
-{
-    if (LogMemo)
-        LogMemo->appendPlainText(Text);
-    TConvertOutputer::Output(Text);
-}
-
-void TProgressConvertOutputer::Clear()
-{
-    if (LogMemo)
-        LogMemo->clear();
     Monitor->Reset();
 }
 
-void TProgressConvertOutputer::HandleError(TConvertStatus* Sender)
+void TMonitorConvertOutputer::HandleError(TConvertStatus* Sender)
 {
     Output(Sender->LastError);
 }
 
-void TProgressConvertOutputer::ChooseStep(int Total)
-{
-    Monitor->SetStep(ProgressStepFor(Total));
-}
-
-void TProgressConvertOutputer::HandleStart(TConvertStatus* Sender)
+void TMonitorConvertOutputer::HandleStart(TConvertStatus* Sender)
 {
     Monitor->StartTick = double(appClock().elapsedMs());
     Monitor->SetTotal(Sender->Total);
-    ChooseStep(Sender->Total);
+    Monitor->SetStep(ProgressStepFor(Sender->Total));
     Monitor->Progress(0);
 }
 
-void TProgressConvertOutputer::HandleProgress(TConvertStatus* Sender)
+void TMonitorConvertOutputer::HandleProgress(TConvertStatus* Sender)
 {
     Monitor->Progress(Sender->Processed);
 }
 
-void TProgressConvertOutputer::HandleStop(TConvertStatus* Sender)
+void TMonitorConvertOutputer::HandleStop(TConvertStatus* Sender)
 {
     Monitor->SetTotal(Sender->Total);
     Monitor->Finish(Sender->Processed);

@@ -6,8 +6,6 @@
 #include <QString>
 #include <memory>
 
-class QPlainTextEdit;
-
 // The sink of a running conversion.
 class TOutputer {
 public:
@@ -44,24 +42,18 @@ public:
     void HandleProgress(TConvertStatus*) override {}
 };
 
-// Drives the progress controls and the log memo of a task window.
-class TProgressConvertOutputer : public TConvertOutputer {
+// Follows a run on a progress monitor: start, every record, errors and the summary. A task
+// window's outputer draws the monitor and adds a log view.
+class TMonitorConvertOutputer : public TConvertOutputer {
 public:
-    TProgressConvertOutputer();
-    void Init(QProgressBar* ProgressBar, QLabel* StatusLabel, QLabel* MessageLabel, QLabel* PercentLabel,
-              QPlainTextEdit* LogMemo);
-    void Output(const QString& Text) override;
+    explicit TMonitorConvertOutputer(std::unique_ptr<TProgressMonitor> AMonitor = std::make_unique<TProgressMonitor>());
     void Clear() override;
     void HandleError(TConvertStatus* Sender) override;
     void HandleStart(TConvertStatus* Sender) override;
     void HandleStop(TConvertStatus* Sender) override;
     void HandleProgress(TConvertStatus* Sender) override;
 
-    std::unique_ptr<TGUIProgressMonitor> Monitor;
-    QPlainTextEdit* LogMemo = nullptr;
-
-private:
-    void ChooseStep(int Total);
+    std::unique_ptr<TProgressMonitor> Monitor;
 };
 
 // The progress step for a total: 1 below 100 records, 10 below 1,000, 100 below 10,000,

@@ -3,70 +3,37 @@
 #include "platform/Clock.h"
 #include "transfer/TimeTexts.h"
 
-#include <QLabel>
-#include <QProgressBar>
 #include <algorithm>
 
-namespace {
-
-void setLabel(QLabel* label, const QString& text, bool withToolTip)
-{
-    if (!label)
-        return;
-    label->setText(text);
-    if (withToolTip)
-        label->setToolTip(text);
-    label->repaint();
-}
-
-} // namespace
-
-void TGUIProgressMonitor::Init(QProgressBar* AProgressBar, QLabel* AStatusLabel, QLabel* AMessageLabel, QLabel* APercentLabel)
-{
-    ProgressBar = AProgressBar;
-    StatusLabel = AStatusLabel;
-    MessageLabel = AMessageLabel;
-    PercentLabel = APercentLabel;
-    if (MessageLabel) {
-        QPalette palette = MessageLabel->palette();
-        palette.setColor(QPalette::WindowText, Qt::blue);
-        MessageLabel->setPalette(palette);
-    }
-    UnitName = QStringLiteral("records");
-    Reset();
-}
-
-void TGUIProgressMonitor::SetTotal(int N)
+void TProgressMonitor::SetTotal(int N)
 {
     Total = N;
-    if (ProgressBar)
-        ProgressBar->setMaximum(std::max(N, 0));
+    State_.Maximum = std::max(N, 0);
+    State_.Position = std::clamp(State_.Position, 0, State_.Maximum);
+    Draw(State_);
 }
 
-void TGUIProgressMonitor::SetBarPosition(int P)
+void TProgressMonitor::SetPosition(int P)
 {
-    if (!ProgressBar)
-        return;
-    ProgressBar->setValue(std::clamp(P, 0, ProgressBar->maximum()));
-    ProgressBar->repaint();
+    State_.Position = std::clamp(P, 0, State_.Maximum);
 }
 
-void TGUIProgressMonitor::ShowPercent(int Current)
+void TProgressMonitor::SetPercent(int Current)
 {
     if (Total <= 0)
         return;
     const double percent = std::clamp(double(Current) * 100.0 / double(Total), 0.0, 100.0);
-    setLabel(PercentLabel, QStringLiteral("%1 %").arg(percent, 0, 'f', 0), false);
+    State_.Percent = QStringLiteral("%1 %").arg(percent, 0, 'f', 0);
 }
 
-void TGUIProgressMonitor::Progress(int Current)
+void TProgressMonitor::Progress(int Current)
 {
     if (Step == 0)
         Step = 1;
     if (Current % Step != 0)
         return;
-    SetBarPosition(Current);
-    ShowPercent(Current);
+    SetPosition(Current);
+    SetPercent(Current);
     const QString totalText = Total > 0 ? QString::number(Total) : QStringLiteral("> ") + QString::number(Current);
     const double elapsed = double(appClock().elapsedMs()) - StartTick;
     const double remaining = EstimateRemaining(elapsed, Current, Total);
@@ -75,26 +42,30 @@ void TGUIProgressMonitor::Progress(int Current)
                   .arg(UnitName, totalText, FormatElapsed(elapsed, false), FormatElapsed(remaining, false)));
 }
 
-void TGUIProgressMonitor::Finish(int Current)
+void TProgressMonitor::Finish(int Current)
 {
-    SetBarPosition(Current);
-    ShowPercent(Current);
+    SetPosition(Current);
+    SetPercent(Current);
+    Draw(State_);
 }
 
-void TGUIProgressMonitor::Reset()
+void TProgressMonitor::Reset()
 {
-    SetBarPosition(0);
-    setLabel(StatusLabel, QString(), true);
-    setLabel(PercentLabel, QString(), false);
-    setLabel(MessageLabel, QString(), true);
+    SetPosition(0);
+    State_.Status.clear();
+    State_.Percent.clear();
+    State_.Message.clear();
+    Draw(State_);
 }
 
-void TGUIProgressMonitor::SetMessage(const QString& Text)
+void TProgressMonitor::SetMessage(const QString& Text)
 {
-    setLabel(MessageLabel, Text, true);
+    State_.Message = Text;
+    Draw(State_);
 }
 
-void TGUIProgressMonitor::SetStatus(const QString& Text)
+void TProgressMonitor::SetStatus(const QString& Text)
 {
-    setLabel(StatusLabel, Text, true);
+    State_.Status = Text;
+    Draw(State_);
 }

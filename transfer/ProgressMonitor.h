@@ -2,45 +2,43 @@
 
 #include <QString>
 
-class QLabel;
-class QProgressBar;
+// What a progress panel shows at one moment, as plain values and texts.
+struct TProgressState {
+    int Position = 0; // within 0..Maximum
+    int Maximum = 0;  // the total; 0 when it is unknown
+    QString Percent;  // "37 %"
+    QString Status;   // processed, total, elapsed and remaining time; at the end the summary
+    QString Message;  // a notice, for example "Error, please see log.    "
+};
 
+// Follows a run's progress and turns it into the values and texts of a progress panel. The
+// counts are shown on every Step-th value only; each change that is shown goes to Draw, which
+// a panel of the windows layer overrides.
 class TProgressMonitor {
 public:
     virtual ~TProgressMonitor() = default;
     void SetStep(int AStep) { Step = AStep == 0 ? 1 : AStep; }
 
-    virtual void SetTotal(int N) = 0;
-    virtual void Progress(int Current) = 0;
-    virtual void Finish(int Current) = 0;
-    virtual void Reset() = 0;
-    virtual void SetMessage(const QString& Text) = 0;
-    virtual void SetStatus(const QString& Text) = 0;
+    void SetTotal(int N);
+    void Progress(int Current);
+    void Finish(int Current);
+    void Reset();
+    void SetMessage(const QString& Text);
+    void SetStatus(const QString& Text);
+
+    const TProgressState& State() const { return State_; }
 
     double StartTick = 0;
     int Step = 1;
-    QString UnitName;
-};
-
-// Bar, status line, message and percentage of a task window; redraws on every Step-th value
-// only, and at once (the record loop processes window messages about once a second).
-class TGUIProgressMonitor : public TProgressMonitor {
-public:
-    void Init(QProgressBar* AProgressBar, QLabel* AStatusLabel, QLabel* AMessageLabel, QLabel* APercentLabel);
-    void SetTotal(int N) override;
-    void Progress(int Current) override;
-    void Finish(int Current) override;
-    void Reset() override;
-    void SetMessage(const QString& Text) override;
-    void SetStatus(const QString& Text) override;
-
-    QProgressBar* ProgressBar = nullptr;
-    QLabel* StatusLabel = nullptr;
-    QLabel* MessageLabel = nullptr;
-    QLabel* PercentLabel = nullptr;
+    QString UnitName = QStringLiteral("records");
     int Total = 0;
 
+protected:
+    virtual void Draw(const TProgressState&) {}
+
 private:
-    void SetBarPosition(int P);
-    void ShowPercent(int Current);
+    void SetPosition(int P);
+    void SetPercent(int Current);
+
+    TProgressState State_;
 };

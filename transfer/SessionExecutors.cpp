@@ -102,13 +102,16 @@ bool TSkelmarSessionObjectFactory::IsTaskFile(const QString& FileName)
 
 std::unique_ptr<TTaskSession> TSkelmarSessionObjectFactory::CreateSession(const QString& FileName)
 {
-    std::unique_ptr<TTaskSession> session;
-    if (extensionOf(FileName) == QLatin1String(".ilt"))
-        session = std::make_unique<TLobImportSession>();
-    else
-        session = std::make_unique<TLobExportSession>();
+    std::unique_ptr<TTaskSession> session = CreateBlankSession(FileName);
     session->LoadFromFile(FileName);
     return session;
+}
+
+std::unique_ptr<TTaskSession> TSkelmarSessionObjectFactory::CreateBlankSession(const QString& FileName)
+{
+    if (extensionOf(FileName) == QLatin1String(".ilt"))
+        return std::make_unique<TLobImportSession>();
+    return std::make_unique<TLobExportSession>();
 }
 
 std::unique_ptr<TSessionExecutor> TSkelmarSessionObjectFactory::CreateExecutor(const QString& FileName)

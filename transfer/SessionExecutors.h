@@ -59,6 +59,8 @@ public:
     virtual ~TSessionObjectFactory() = default;
     virtual bool IsTaskFile(const QString& FileName) = 0;
     virtual std::unique_ptr<TTaskSession> CreateSession(const QString& FileName) = 0;
+    // An empty session of the kind the file name asks for; the file is not read.
+    virtual std::unique_ptr<TTaskSession> CreateBlankSession(const QString& FileName) = 0;
     virtual std::unique_ptr<TSessionExecutor> CreateExecutor(const QString& FileName) = 0;
     virtual std::unique_ptr<TOutputer> CreateOutputer(const QString& FileName, const QString& LogFile) = 0;
 };
@@ -70,6 +72,7 @@ public:
     bool IsTaskFile(const QString& FileName) override;
     // The session loaded from the file (which also lists it among the saved tasks).
     std::unique_ptr<TTaskSession> CreateSession(const QString& FileName) override;
+    std::unique_ptr<TTaskSession> CreateBlankSession(const QString& FileName) override;
     std::unique_ptr<TSessionExecutor> CreateExecutor(const QString& FileName) override;
     // A log outputer writing to LogFile.
     std::unique_ptr<TOutputer> CreateOutputer(const QString& FileName, const QString& LogFile) override;

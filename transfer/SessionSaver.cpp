@@ -1,13 +1,17 @@
 #include "transfer/SessionSaver.h"
 
-#include "app/AppEnvironment.h"
 #include "app/Prompts.h"
-#include "app/TextFiles.h"
-#include "platform/Text.h"
 #include "transfer/TaskSession.h"
-#include "ui_SessionSaveDlg.h"
 
-#include <QFileInfo>
+namespace {
+
+TSessionSaver::SaveWindow& saveWindow()
+{
+    static TSessionSaver::SaveWindow window;
+    return window;
+}
+
+} // namespace
 
 bool TSessionSaver::CheckSave()
 {
@@ -21,107 +25,12 @@ bool TSessionSaver::ConfirmSave()
 
 void TSessionSaver::SaveAs()
 {
-    TSessionSaveDlg dialog;
-    dialog.SetSession(*Session);
-    if (dialog.Execute())
-        Session->SaveToFile(dialog.SessionFile());
-    MakeBatch = dialog.MakeBatch;
+    MakeBatch = false;
+    if (saveWindow())
+        saveWindow()(*Session, MakeBatch);
 }
 
-TSessionSaveDlg::TSessionSaveDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TSessionSaveDlg>())
+void TSessionSaver::SetSaveWindow(SaveWindow Window)
 {
-    ui->setupUi(this);
-    ui->BtnBatch->setText(QStringLiteral("Save && Make Batch File"));
-    // Batch files are made by a later part of the program; until then the button stays hidden.
-    ui->BtnBatch->hide();
-    initialFolder_ = GetDocumentsDir();
-    connect(ui->BtnSave, &QPushButton::clicked, this, &TSessionSaveDlg::BtnSaveClick);
-    connect(ui->BtnBatch, &QPushButton::clicked, this, &TSessionSaveDlg::BtnBatchClick);
-    connect(ui->BtnCancel, &QPushButton::clicked, this, &TSessionSaveDlg::BtnCancelClick);
-    connect(ui->btnChooseFile, &QToolButton::clicked, this, &TSessionSaveDlg::ChooseFile);
-}
-
-TSessionSaveDlg::~TSessionSaveDlg() = default;
-
-void TSessionSaveDlg::SetSession(const TTaskSession& Session)
-{
-    ui->edtSessionFile->setText(Session.FileName);
-    filter_ = Session.Filter;
-    defaultExt_ = Session.DefaultExt;
-    QString description = Session.GetDisplayName();
-    description.replace(QLatin1String("\r\n"), QLatin1String("  "));
-    ui->LblSessionDesc->setText(QStringLiteral("Save Session (") + description + QLatin1Char(')'));
-}
-
-QString TSessionSaveDlg::SessionFile() const
-{
-    return ui->edtSessionFile->text();
-}
-
-bool TSessionSaveDlg::Execute()
-{
-    if (!SessionFile().isEmpty())
-        initialFolder_ = QFileInfo(SessionFile()).absolutePath();
-    prompts().exec(*this);
-    return Saved;
-}
-
-void TSessionSaveDlg::ChooseFile()
-{
-    // The task filter is written "Export Lob Task (*.elt)|*.elt"; the file dialog wants the
-    // part before "|".
-    const QString filter = filter_.section(QLatin1Char('|'), 0, 0);
-    const QString start = SessionFile().isEmpty() ? initialFolder_ : SessionFile();
-    const QString chosen = prompts().saveFileName(QStringLiteral("Save Session"), start, filter);
-    if (!chosen.isEmpty())
-        ui->edtSessionFile->setText(chosen);
-}
-
-bool TSessionSaveDlg::CheckFile()
-{
-    if (Trim(SessionFile()).isEmpty()) {
-        prompts().information(QStringLiteral("Please choose/enter Sessoin file."));
-        ui->edtSessionFile->setFocus();
-        return false;
-    }
-    QString name = SessionFile();
-    if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))) {
-        name.replace(QLatin1Char(' '), QLatin1Char('_'));
-        name = GetAppDataDir() + name;
-    }
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QLatin1Char('.') + defaultExt_;
-    ui->edtSessionFile->setText(name);
-    if (QFileInfo::exists(name))
-        return true;
-    const QString error = CreateEmptyFile(name);
-    if (error.isEmpty())
-        return true;
-    prompts().information(QStringLiteral("Can not create Session file \"") + name + QStringLiteral("\": ") + error +
-                          QStringLiteral(", please select another file."));
-    ui->edtSessionFile->setFocus();
-    return false;
-}
-
-void TSessionSaveDlg::BtnSaveClick()
-{
-    if (!CheckFile())
-        return;
-    Saved = true;
-    accept();
-}
-
-void TSessionSaveDlg::BtnBatchClick()
-{
-    if (!CheckFile())
-        return;
-    MakeBatch = true;
-    Saved = true;
-    accept();
-}
-
-void TSessionSaveDlg::BtnCancelClick()
-{
-    Saved = false;
-    reject();
+    saveWindow() = std::move(Window);
 }

@@ -3,6 +3,8 @@
 #include "app/RecentLists.h"
 #include "app/Skelmar.h"
 #include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
 #include "transfer/SessionManager.h"
 
 #include <QFile>
@@ -40,6 +42,28 @@ void TTaskSession::UseApplicationRecentStore()
     } catch (const Exception&) {
         // No application object (a test, a tool): the task is not listed anywhere.
     }
+}
+
+QString TTaskSession::UnreadableReason(const QString& Name) const
+{
+    if (!QFileInfo::exists(Name))
+        return QStringLiteral("it does not exist");
+    const QString problem = SettingsFileProblem(Name);
+    if (!problem.isEmpty())
+        return problem;
+    QByteArray bytes;
+    try {
+        bytes = ReadSettingsFile(Name);
+    } catch (const FileError& e) {
+        return e.message();
+    }
+    if (Trim(QString::fromUtf8(bytes)).isEmpty())
+        return QStringLiteral("it is empty");
+    if (bytes.contains('\0'))
+        return QStringLiteral("it is not a text file");
+    if (!IniFile(Name).sectionExists(Section))
+        return QStringLiteral("it has no [%1] section").arg(Section);
+    return {};
 }
 
 bool TTaskSession::IsChanged() const

@@ -27,6 +27,10 @@ public:
     // Two lines, "From : ..." and "To : ...", joined by CR LF.
     virtual QString GetDescription() const = 0;
 
+    // Why the file Name cannot be read as a task of this kind, or the empty text when it can: it
+    // must be a regular file no larger than a settings file may be, not empty, text (no NUL
+    // bytes), and hold the task's section.
+    QString UnreadableReason(const QString& Name) const;
     // True when the task differs from its file (always for a task without a file).
     bool IsChanged() const;
     QString GetDisplayName() const;

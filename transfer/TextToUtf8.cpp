@@ -11,6 +11,20 @@ namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
 
+// A decoder that can tell whether the text ended inside a character.
+class TextDecoder : public QStringDecoder {
+public:
+    using QStringDecoder::QStringDecoder;
+    bool insideCharacter() const { return state.remainingChars != 0; }
+};
+
+[[noreturn]] void raiseNotText(const QString& path)
+{
+    throw FileError(QStringLiteral("The file \"%1\" is not valid UTF-8 text (nor UTF-16 or UTF-32 text with a byte-order "
+                                   "mark); nothing is stored for it.")
+                        .arg(QDir::toNativeSeparators(path)));
+}
+
 [[noreturn]] void raise(const QString& what, const QFileDevice& file)
 {
     throw FileError(QStringLiteral("%1 \"%2\": %3").arg(what, QDir::toNativeSeparators(file.fileName()), file.errorString()));
@@ -27,7 +41,8 @@ std::unique_ptr<QTemporaryFile> ConvertTextFileToUtf8(const QString& Path)
     if (!target->open())
         raise(QStringLiteral("Cannot create a temporary file"), *target);
 
-    std::optional<QStringDecoder> decoder;
+    std::optional<TextDecoder> decoder;
+    bool pendingHighSurrogate = false; // a UTF-16 pair may span two chunks
     bool pendingCr = false; // a CR ended the last chunk: an LF at the start of the next belongs to it
     bool lineOpen = false;  // characters written since the last line end
     QString out;
@@ -43,8 +58,13 @@ std::unique_ptr<QTemporaryFile> ConvertTextFileToUtf8(const QString& Path)
             decoder.emplace(encoding.value_or(QStringConverter::Utf8));
         }
         const QString text = decoder->decode(bytes);
+        if (decoder->hasError())
+            raiseNotText(Path);
         out.clear();
         for (const QChar c : text) {
+            if (pendingHighSurrogate != c.isLowSurrogate())
+                raiseNotText(Path);
+            pendingHighSurrogate = c.isHighSurrogate();
             if (c == QLatin1Char('\n') && pendingCr) {
                 pendingCr = false;
                 continue;
@@ -62,6 +82,8 @@ std::unique_ptr<QTemporaryFile> ConvertTextFileToUtf8(const QString& Path)
         if (target->write(utf8) != utf8.size())
             raise(QStringLiteral("Cannot write the temporary file"), *target);
     }
+    if (pendingHighSurrogate || (decoder && decoder->insideCharacter()))
+        raiseNotText(Path);
     if (lineOpen && target->write("\r\n", 2) != 2)
         raise(QStringLiteral("Cannot write the temporary file"), *target);
     if (!target->flush())

@@ -8,6 +8,7 @@
 #include "platform/dac/Field.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,11 @@ QString withoutFinalSemicolon(const QString& sql, SqlDialect dialect)
         break;
     }
     return sql;
+}
+
+[[noreturn]] void raiseRowsChanged()
+{
+    throw DatabaseError(QStringLiteral("The rows of the query changed while it was open; open it again"));
 }
 
 QString kindName(UpdateKind kind)
@@ -82,8 +88,16 @@ struct DataSet::Private {
     bool exhausted = false;
     std::optional<qint64> count;
 
-    // Position. Buffered: rows and an index; forward-only: the statement's current row.
-    std::vector<Row> rows;
+    // Position. Buffered: the fetched rows (all of them, or a window of keptRows around the
+    // rows last asked for) and the current row's index; forward-only: the statement's current row.
+    qint64 keptRows = 0;       // 0: all
+    qint64 fetched = 0;        // rows of the result known so far (posted inserts in, deletes out)
+    qint64 delivered = 0;      // rows the statement delivered since it last ran
+    qint64 deliveredHigh = 0;  // the most it delivered in this open: new rows come after them
+    std::deque<Row> window;
+    qint64 windowStart = 0;
+    std::optional<qint64> pinnedAt; // the current row, kept while it is outside the window
+    Row pinned;
     qint64 current = -1;
     bool bof = true;
     bool eof = true;
@@ -124,20 +138,159 @@ struct DataSet::Private {
         countStatement.reset();
     }
 
-    bool fetchRow()
+    Row statementRow() const
     {
-        if (exhausted)
-            return false;
-        if (!statement->fetch()) {
-            exhausted = true;
-            return false;
-        }
         Row row;
         row.reserve(static_cast<size_t>(columns.size()));
         for (qsizetype c = 0; c < columns.size(); ++c)
             row.push_back(statement->value(static_cast<int>(c)));
-        rows.push_back(std::move(row));
+        return row;
+    }
+
+    qint64 windowEnd() const { return windowStart + static_cast<qint64>(window.size()); }
+    bool inWindow(qint64 index) const { return index >= windowStart && index < windowEnd(); }
+
+    void resetRows()
+    {
+        fetched = delivered = deliveredHigh = 0;
+        window.clear();
+        windowStart = 0;
+        pinnedAt.reset();
+        pinned.clear();
+    }
+
+    void keepIfCurrent(qint64 index)
+    {
+        if (index == current && inWindow(index)) {
+            pinned = window[static_cast<size_t>(index - windowStart)];
+            pinnedAt = index;
+        }
+    }
+
+    void setCurrent(qint64 index)
+    {
+        current = index;
+        if (pinnedAt && *pinnedAt != index) {
+            pinnedAt.reset();
+            pinned.clear();
+        }
+    }
+
+    // Drops rows until at most keptRows remain, from the end farther from index.
+    void trimWindow(qint64 index)
+    {
+        if (keptRows <= 0)
+            return;
+        while (static_cast<qint64>(window.size()) > keptRows) {
+            if (index - windowStart >= windowEnd() - 1 - index) {
+                keepIfCurrent(windowStart);
+                window.pop_front();
+                ++windowStart;
+            } else {
+                keepIfCurrent(windowEnd() - 1);
+                window.pop_back();
+            }
+        }
+    }
+
+    void dropWindow(qint64 newStart)
+    {
+        for (qint64 i = windowStart; i < windowEnd(); ++i)
+            keepIfCurrent(i);
+        window.clear();
+        windowStart = newStart;
+    }
+
+    // Moves the statement on to the row at the given position of its result.
+    void skipTo(qint64 position)
+    {
+        while (delivered < position) {
+            if (!statement->fetch())
+                raiseRowsChanged();
+            ++delivered;
+        }
+    }
+
+    // Fetches the next row of the result; false at its end.
+    bool fetchRow()
+    {
+        if (exhausted)
+            return false;
+        if (windowEnd() != fetched)
+            dropWindow(fetched);
+        skipTo(deliveredHigh);
+        if (!statement->fetch()) {
+            exhausted = true;
+            return false;
+        }
+        deliveredHigh = ++delivered;
+        window.push_back(statementRow());
+        ++fetched;
+        trimWindow(fetched - 1);
         return true;
+    }
+
+    // A fetched row (index < fetched), read again from the database when it was dropped.
+    Row& row(qint64 index)
+    {
+        if (inWindow(index))
+            return window[static_cast<size_t>(index - windowStart)];
+        if (pinnedAt == index)
+            return pinned;
+        reload(index);
+        return window[static_cast<size_t>(index - windowStart)];
+    }
+
+    // Runs the statement again and keeps the rows around index, most of them before it (a view
+    // moving back reads them next).
+    void reload(qint64 index)
+    {
+        const qint64 start = qMax<qint64>(0, index - keptRows * 3 / 4);
+        dropWindow(start);
+        statement->reset();
+        statement->execute(params);
+        delivered = 0;
+        skipTo(start);
+        const qint64 end = qMin(fetched, start + qMax<qint64>(keptRows, 1));
+        while (windowEnd() < end) {
+            if (!statement->fetch())
+                raiseRowsChanged();
+            ++delivered;
+            window.push_back(statementRow());
+        }
+        if (pinnedAt && inWindow(*pinnedAt)) {
+            pinnedAt.reset();
+            pinned.clear();
+        }
+    }
+
+    // Places a posted new row at index (<= fetched).
+    void insertRow(qint64 index, Row row)
+    {
+        if (index < fetched)
+            this->row(index);
+        else if (windowEnd() != fetched)
+            dropWindow(fetched);
+        window.insert(window.begin() + (index - windowStart), std::move(row));
+        if (pinnedAt && *pinnedAt >= index)
+            ++*pinnedAt;
+        ++fetched;
+        trimWindow(index);
+    }
+
+    void eraseRow(qint64 index)
+    {
+        if (inWindow(index))
+            window.erase(window.begin() + (index - windowStart));
+        else if (index < windowStart)
+            --windowStart;
+        if (pinnedAt == index) {
+            pinnedAt.reset();
+            pinned.clear();
+        } else if (pinnedAt && *pinnedAt > index) {
+            --*pinnedAt;
+        }
+        --fetched;
     }
 
     void fetchAll()
@@ -167,7 +320,7 @@ struct DataSet::Private {
             throw DatabaseError(QStringLiteral("%1 is not allowed on a forward-only data set").arg(QLatin1String(operation)));
     }
 
-    bool hasCurrentRow() const { return current >= 0 && current < static_cast<qint64>(rows.size()); }
+    bool hasCurrentRow() const { return current >= 0 && current < fetched; }
 
     void notifyState()
     {
@@ -216,7 +369,8 @@ struct DataSet::Private {
         columns = statement->columns();
         identity = statement->identity();
         exhausted = false;
-        rows.clear();
+        resetRows();
+        current = -1;
         count.reset();
         buildFields();
         if (forwardOnly) {
@@ -228,9 +382,9 @@ struct DataSet::Private {
             eof = !forwardHasRow;
         } else {
             fetchRow();
-            current = rows.empty() ? -1 : 0;
+            setCurrent(fetched == 0 ? -1 : 0);
             bof = true;
-            eof = rows.empty();
+            eof = fetched == 0;
         }
         active = true;
         state = DataSetState::Browse;
@@ -306,10 +460,10 @@ struct DataSet::Private {
         if (!assignments.isEmpty()) {
             QString text = QStringLiteral("UPDATE ") + identity.table + QStringLiteral(" SET ") +
                            assignments.join(QStringLiteral(", "));
-            identityCondition(rows[static_cast<size_t>(current)], text, values, types);
+            identityCondition(row(current), text, values, types);
             runUpdate(text, values, types, UpdateKind::Modify, nullptr);
         }
-        rows[static_cast<size_t>(current)] = editRow;
+        row(current) = editRow;
     }
 
     void postInsert()
@@ -344,8 +498,8 @@ struct DataSet::Private {
         runUpdate(text, values, types, UpdateKind::Insert, &rowId);
         if (identity.isRowAddress)
             editRow[static_cast<size_t>(identity.parts.first().column)] = rowId;
-        rows.insert(rows.begin() + insertAt, editRow);
-        current = insertAt;
+        insertRow(insertAt, editRow);
+        setCurrent(insertAt);
         if (count)
             ++*count;
     }
@@ -512,7 +666,7 @@ void DataSet::close()
     d_->state = DataSetState::Inactive;
     d_->editRow.clear();
     d_->modified.clear();
-    d_->rows.clear();
+    d_->resetRows();
     d_->current = -1;
     d_->forwardHasRow = false;
     d_->bof = d_->eof = true;
@@ -565,9 +719,9 @@ void DataSet::first()
             throw DatabaseError(QStringLiteral("Moving back is not allowed on a forward-only data set"));
         return;
     }
-    d_->current = d_->rows.empty() ? -1 : 0;
+    d_->setCurrent(d_->fetched == 0 ? -1 : 0);
     d_->bof = true;
-    d_->eof = d_->rows.empty();
+    d_->eof = d_->fetched == 0;
     d_->notifyData(nullptr);
 }
 
@@ -587,10 +741,10 @@ void DataSet::next()
         d_->notifyData(nullptr);
         return;
     }
-    if (d_->rows.empty())
+    if (d_->fetched == 0)
         return;
-    if (d_->current + 1 < static_cast<qint64>(d_->rows.size()) || d_->fetchRow()) {
-        ++d_->current;
+    if (d_->current + 1 < d_->fetched || d_->fetchRow()) {
+        d_->setCurrent(d_->current + 1);
         d_->bof = false;
         d_->eof = false;
     } else {
@@ -606,7 +760,7 @@ void DataSet::prior()
     if (d_->current <= 0) {
         d_->bof = true;
     } else {
-        --d_->current;
+        d_->setCurrent(d_->current - 1);
         d_->bof = false;
         d_->eof = false;
     }
@@ -618,8 +772,8 @@ void DataSet::last()
     d_->requireBrowse();
     d_->requireBuffered("Moving to the last record");
     d_->fetchAll();
-    d_->current = static_cast<qint64>(d_->rows.size()) - 1;
-    d_->bof = d_->rows.size() <= 1;
+    d_->setCurrent(d_->fetched - 1);
+    d_->bof = d_->fetched <= 1;
     d_->eof = true;
     d_->notifyData(nullptr);
 }
@@ -640,7 +794,7 @@ bool DataSet::isEmpty() const
         return true;
     if (d_->forwardOnly)
         return d_->forwardRecNo == 0;
-    return d_->rows.empty() && d_->state != DataSetState::Insert;
+    return d_->fetched == 0 && d_->state != DataSetState::Insert;
 }
 
 qint64 DataSet::recNo() const
@@ -658,7 +812,7 @@ qint64 DataSet::recordCount()
     if (d_->count)
         return *d_->count;
     if (!d_->forwardOnly && d_->exhausted) {
-        d_->count = static_cast<qint64>(d_->rows.size());
+        d_->count = d_->fetched;
         return *d_->count;
     }
     if (!d_->countStatement) {
@@ -710,6 +864,76 @@ QList<Field*> DataSet::fields() const
     return result;
 }
 
+void DataSet::setKeptRows(qint64 rows)
+{
+    d_->keptRows = qMax<qint64>(0, rows);
+    d_->trimWindow(qMax<qint64>(d_->current, 0));
+}
+
+qint64 DataSet::keptRows() const
+{
+    return d_->keptRows;
+}
+
+qint64 DataSet::fetchedCount() const
+{
+    return d_->active && !d_->forwardOnly ? d_->fetched : 0;
+}
+
+bool DataSet::exhausted() const
+{
+    return d_->active && d_->exhausted;
+}
+
+qint64 DataSet::fetchMore(qint64 rows)
+{
+    d_->requireActive();
+    d_->requireBuffered("Fetching rows");
+    qint64 n = 0;
+    while (n < rows && d_->fetchRow())
+        ++n;
+    return n;
+}
+
+Value DataSet::valueAt(qint64 row, int field)
+{
+    d_->requireActive();
+    d_->requireBuffered("Reading rows by number");
+    if (field < 0 || field >= fieldCount())
+        throw DatabaseError(QStringLiteral("Field index %1 out of range").arg(field));
+    if (row < 0 || row >= d_->fetched)
+        throw DatabaseError(QStringLiteral("Row %1 has not been fetched").arg(row));
+    const auto column = static_cast<size_t>(d_->fieldColumns[static_cast<size_t>(field)]);
+    if (d_->state == DataSetState::Edit && row == d_->current)
+        return d_->editRow[column];
+    return d_->row(row)[column];
+}
+
+QString DataSet::displayText(qint64 row, int field)
+{
+    const Value value = valueAt(row, field);
+    const FieldType type = this->field(field).dataType();
+    if (!isLobFieldType(type) && value.kind() != Value::Kind::LargeObject)
+        return value.toText(type);
+    if (value.isNull())
+        return QStringLiteral("(null)");
+    return QStringLiteral("(%1 %2)").arg(lobKindName(type), FormatByteSize(value.byteSize()));
+}
+
+void DataSet::moveTo(qint64 row)
+{
+    d_->requireBrowse();
+    d_->requireBuffered("Moving to a row by number");
+    while (row >= d_->fetched && d_->fetchRow()) {
+    }
+    if (row < 0 || row >= d_->fetched)
+        throw DatabaseError(QStringLiteral("Row %1 does not exist").arg(row));
+    d_->setCurrent(row);
+    d_->bof = row == 0;
+    d_->eof = false;
+    d_->notifyData(nullptr);
+}
+
 DataSetState DataSet::state() const
 {
     return d_->state;
@@ -734,7 +958,7 @@ void DataSet::edit()
         throw DatabaseError(QStringLiteral("Cannot modify a read-only data set"));
     if (!d_->hasCurrentRow())
         throw DatabaseError(QStringLiteral("No current record"));
-    d_->editRow = d_->rows[static_cast<size_t>(d_->current)];
+    d_->editRow = d_->row(d_->current);
     d_->modified.assign(static_cast<size_t>(d_->columns.size()), false);
     d_->state = DataSetState::Edit;
     d_->notifyState();
@@ -760,7 +984,7 @@ void DataSet::append()
         throw DatabaseError(QStringLiteral("Cannot modify a read-only data set"));
     d_->fetchAll();
     insert();
-    d_->insertAt = static_cast<qint64>(d_->rows.size());
+    d_->insertAt = d_->fetched;
 }
 
 void DataSet::deleteRecord()
@@ -779,14 +1003,16 @@ void DataSet::deleteRecord()
     QString text = QStringLiteral("DELETE FROM ") + d_->identity.table;
     std::vector<std::pair<QString, Value>> values;
     std::vector<FieldType> types;
-    d_->identityCondition(d_->rows[static_cast<size_t>(d_->current)], text, values, types);
+    d_->identityCondition(d_->row(d_->current), text, values, types);
     d_->runUpdate(text, values, types, UpdateKind::Delete, nullptr);
-    d_->rows.erase(d_->rows.begin() + d_->current);
+    d_->eraseRow(d_->current);
     if (d_->count)
         --*d_->count;
-    if (d_->current >= static_cast<qint64>(d_->rows.size()) && !d_->fetchRow())
-        d_->current = static_cast<qint64>(d_->rows.size()) - 1;
-    d_->eof = d_->rows.empty();
+    if (d_->current >= d_->fetched && !d_->fetchRow())
+        d_->setCurrent(d_->fetched - 1);
+    else
+        d_->setCurrent(d_->current);
+    d_->eof = d_->fetched == 0;
     d_->bof = d_->current <= 0;
     d_->notifyData(nullptr);
 }
@@ -836,7 +1062,7 @@ Value DataSet::fieldValue(int index) const
         return d_->forwardHasRow ? d_->statement->value(static_cast<int>(column)) : Value();
     if (!d_->hasCurrentRow())
         return {};
-    return d_->rows[static_cast<size_t>(d_->current)][column];
+    return d_->row(d_->current)[column];
 }
 
 void DataSet::setFieldValue(int index, Value value)

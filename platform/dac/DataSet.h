@@ -136,6 +136,32 @@ public:
     // Exact number of rows (see above); raises DatabaseError when the count fails.
     qint64 recordCount();
 
+    // Reading rows by number, for views of the whole result such as grids (buffered data sets
+    // only; forward-only ones raise DatabaseError). Rows are numbered from 0 in result order.
+    // None of these moves the current record or tells the data sources anything, except
+    // moveTo.
+    //
+    // fetchedCount: rows fetched so far. fetchMore fetches up to n more and returns how many
+    // came; exhausted() is true once the result has no more.
+    qint64 fetchedCount() const;
+    qint64 fetchMore(qint64 rows);
+    bool exhausted() const;
+    // The value of a field in a fetched row (DatabaseError for a row not fetched yet). The row
+    // being edited shows its pending values; a large object is not read.
+    Value valueAt(qint64 row, int field);
+    // The text a grid shows: a large object's kind and size without reading it ("(BLOB 16 KiB)",
+    // "(CLOB 12 bytes)") or "(null)"; other values as Field::asString gives them.
+    QString displayText(qint64 row, int field);
+    // Makes the row current, fetching up to it (DatabaseError when the result has no such row),
+    // and tells the data sources, as the other moves do.
+    void moveTo(qint64 row);
+    // Rows kept in memory (default 0: all). With a limit, fetching drops the rows farthest from
+    // the ones last asked for, so memory stays bounded for a result of any size; a dropped row
+    // asked for again is read again by running the statement anew and skipping to it (changes
+    // made meanwhile by others then show). The current record is always kept.
+    void setKeptRows(qint64 rows);
+    qint64 keptRows() const;
+
     // Fields of the open data set, in result order.
     int fieldCount() const;
     Field& field(int index) const;

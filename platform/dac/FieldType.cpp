@@ -177,6 +177,26 @@ bool isCharacterLobFieldType(FieldType type)
     return type == ftMemo || type == ftFmtMemo || type == ftOraClob || type == ftWideMemo;
 }
 
+QString lobKindName(FieldType type)
+{
+    switch (type) {
+    case ftOraBlob:
+    case ftGraphic:
+        return QStringLiteral("BLOB");
+    case ftBlob:
+        return QStringLiteral("LONG RAW");
+    case ftOraClob:
+    case ftFmtMemo:
+        return QStringLiteral("CLOB");
+    case ftWideMemo:
+        return QStringLiteral("NCLOB");
+    case ftMemo:
+        return QStringLiteral("LONG");
+    default:
+        return QStringLiteral("LOB");
+    }
+}
+
 bool isStringFieldType(FieldType type)
 {
     return type == ftString || type == ftFixedChar || type == ftWideString;

@@ -100,6 +100,10 @@ int fieldSizeFromOracle(const OracleType& type);
 bool isLobFieldType(FieldType type);
 // Large objects holding characters: ftMemo, ftFmtMemo, ftOraClob, ftWideMemo.
 bool isCharacterLobFieldType(FieldType type);
+// The Oracle name of a large-object kind, as a grid shows it: "BLOB" (ftOraBlob, ftGraphic),
+// "LONG RAW" (ftBlob), "CLOB" (ftOraClob, ftFmtMemo), "NCLOB" (ftWideMemo), "LONG" (ftMemo);
+// "LOB" for any other type.
+QString lobKindName(FieldType type);
 // ftString, ftFixedChar, ftWideString.
 bool isStringFieldType(FieldType type);
 // ftBytes, ftVarBytes and the binary large objects.

@@ -1,16 +1,13 @@
 #include "app/AppEnvironment.h"
 #include "app/DebugHelper.h"
 #include "app/Skelmar.h"
+#include "app/WindowLayer.h"
 #include "platform/Exception.h"
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/UserFolder.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMainWindow>
-#include <QPointer>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -23,7 +20,6 @@ public:
 
     static std::function<void()> onCreateServices;
     static std::function<TExitCode()> onRunCommandLine;
-    static std::function<void(QWidget&)> onMainForm;
 
     TExitCode RunCommandLine() override { return onRunCommandLine ? onRunCommandLine() : TSkelmar::RunCommandLine(); }
 
@@ -33,18 +29,28 @@ protected:
         if (onCreateServices)
             onCreateServices();
     }
-    std::unique_ptr<QWidget> CreateMainForm() override
-    {
-        auto form = TSkelmar::CreateMainForm();
-        if (onMainForm)
-            onMainForm(*form);
-        return form;
-    }
 };
 
 std::function<void()> TestApp::onCreateServices;
 std::function<TExitCode()> TestApp::onRunCommandLine;
-std::function<void(QWidget&)> TestApp::onMainForm;
+
+// A windows layer whose main window is a function of the test.
+class ScriptedWindowLayer : public TWindowLayer {
+public:
+    ScriptedWindowLayer() { setWindowLayer(this); }
+    ~ScriptedWindowLayer() override { setWindowLayer(nullptr); }
+    void RunMainWindow(TApp& App) override
+    {
+        ++runs;
+        if (onRun)
+            onRun(App);
+    }
+    void ShowExceptionReport(const QString& Message) override { reports << Message; }
+
+    std::function<void(TApp&)> onRun;
+    int runs = 0;
+    QStringList reports;
+};
 
 class AppTest : public ::testing::Test {
 protected:
@@ -58,7 +64,6 @@ protected:
     {
         TestApp::onCreateServices = nullptr;
         TestApp::onRunCommandLine = nullptr;
-        TestApp::onMainForm = nullptr;
         TApp::SetCommandLine(QString(), {});
         TDebugHelper::Stop();
     }
@@ -144,24 +149,16 @@ TEST_F(AppTest, TheWindowRunLogsErrorsToExceptionLogAndExitsWithZero)
 {
     TApp::SetCommandLine(QStringLiteral("vantrel"), {});
     EnsureAppDataDir();
-    QPointer<QWidget> mainForm;
-    QPointer<QWidget> otherWindow;
-    TestApp::onMainForm = [&](QWidget& form) {
-        mainForm = &form;
-        EXPECT_EQ(form.windowTitle(), QStringLiteral("Vantrel"));
-        otherWindow = new QMainWindow();
-        QTimer::singleShot(0, [&] {
-            EXPECT_TRUE(TApp::IsGuiMode());
-            TLog::GetGlobalLogger()->Error(QStringLiteral("during the run"));
-            EXPECT_TRUE(TExceptionStat::HasErrors());
-            mainForm->close();
-        });
+    ScriptedWindowLayer windows;
+    windows.onRun = [](TApp&) {
+        EXPECT_TRUE(TApp::IsGuiMode());
+        TLog::GetGlobalLogger()->Error(QStringLiteral("during the run"));
+        EXPECT_TRUE(TExceptionStat::HasErrors());
     };
     TSkelmar* app = TestApp::Make();
     EXPECT_FALSE(app->IsCommandLine());
     EXPECT_EQ(app->Run(), ecSuccess);
-    EXPECT_TRUE(mainForm.isNull());
-    EXPECT_TRUE(otherWindow.isNull()) << "every window is freed before the services";
+    EXPECT_EQ(windows.runs, 1);
 
     TLog::GetGlobalLogger()->Error(QStringLiteral("after the run"));
     QFile log(GetErrorLogPath());
@@ -170,6 +167,22 @@ TEST_F(AppTest, TheWindowRunLogsErrorsToExceptionLogAndExitsWithZero)
     EXPECT_TRUE(text.contains("[error]\tduring the run\r\n"));
     EXPECT_FALSE(text.contains("after the run"));
     EXPECT_FALSE(TExceptionStat::HasErrors());
+}
+
+TEST_F(AppTest, TheErrorReportGoesToTheWindowsLayerWhenThereIsOne)
+{
+    TSkelmar* app = TestApp::Make();
+    app->GuiMode = true;
+    {
+        ScriptedWindowLayer windows;
+        app->ShowErrorReport(QStringLiteral("Disk full"));
+        EXPECT_EQ(windows.reports, QStringList{"Disk full"});
+        EXPECT_EQ(fake.errors.size(), 0);
+    }
+    app->ShowErrorReport(QStringLiteral("Disk full"));
+    EXPECT_EQ(fake.errors, QStringList{"Disk full"}) << "without windows the report is a plain message";
+    app->GuiMode = false;
+    app->Run(); // a command-line run that frees the object
 }
 
 TEST_F(AppTest, HandleExceptionLogsReportsOnceAndClearsTheTaskErrorLog)

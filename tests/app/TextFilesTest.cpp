@@ -1,56 +1,15 @@
 #include "app/TextFiles.h"
 
-#include "app/DebugHelper.h"
-#include "app/Log.h"
-#include "app/LogViewerForm.h"
-#include "app/Prompts.h"
-#include "app/TextViewerForm.h"
 #include "platform/Exception.h"
 #include "tests/support/TestPaths.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers modal windows by handing them to a test's inspection; nothing else may be asked.
-class InspectingPrompts : public Prompts {
-public:
-    InspectingPrompts() { setPrompts(this); }
-    ~InspectingPrompts() override { setPrompts(nullptr); }
-
-    std::function<void(QDialog&)> inspect;
-    int execCount = 0;
-
-    int exec(QDialog& dialog) override
-    {
-        ++execCount;
-        if (inspect)
-            inspect(dialog);
-        return QDialog::Accepted;
-    }
-
-    void information(const QString& text) override { unexpected(text); }
-    void warning(const QString& text) override { unexpected(text); }
-    void error(const QString& text) override { unexpected(text); }
-    Answer question(const QString& text, bool) override { unexpected(text); return No; }
-    QString openFileName(const QString& caption, const QString&, const QString&) override { unexpected(caption); return {}; }
-    QString saveFileName(const QString& caption, const QString&, const QString&) override { unexpected(caption); return {}; }
-    QString folderName(const QString& caption, const QString&) override { unexpected(caption); return {}; }
-    bool chooseFont(QFont&) override { unexpected(QStringLiteral("font")); return false; }
-    void openUrl(const QUrl& url) override { unexpected(url.toString()); }
-    void openFile(const QString& path) override { unexpected(path); }
-
-private:
-    static void unexpected(const QString& what) { ADD_FAILURE() << "unexpected prompt: " << what.toStdString(); }
-};
 
 class TextFiles : public ::testing::Test {
 protected:
@@ -168,81 +127,4 @@ TEST_F(TextFiles, ForceDirectoryChainFollowsLinksAndStaysSilentOnFailure)
     EXPECT_NO_THROW(ForceDirectoryChain(path(QStringLiteral("file/sub/deeper"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("file/sub"))));
     EXPECT_EQ(readBytes(path(QStringLiteral("file"))), QByteArray("x"));
-}
-
-TEST_F(TextFiles, ShowTextFileShowsTheTextReadOnlyUnderTheFileName)
-{
-    const QString file = path(QStringLiteral("export.sh"));
-    writeBytes(file, "line 1\nline 2");
-    InspectingPrompts fake;
-    fake.inspect = [&](QDialog& dialog) {
-        auto* viewer = qobject_cast<TTextViewerForm*>(&dialog);
-        ASSERT_NE(viewer, nullptr);
-        EXPECT_EQ(viewer->windowTitle(), file);
-        EXPECT_EQ(viewer->memLog()->toPlainText(), QStringLiteral("line 1\nline 2\n"));
-        EXPECT_TRUE(viewer->memLog()->isReadOnly());
-        EXPECT_EQ(viewer->memLog()->lineWrapMode(), QPlainTextEdit::NoWrap);
-        EXPECT_EQ(viewer->parentWidget(), nullptr);
-    };
-
-    ShowTextFile(file);
-
-    EXPECT_EQ(fake.execCount, 1);
-}
-
-TEST_F(TextFiles, ShowTextFileOfAnEmptyFileShowsAnEmptyViewer)
-{
-    const QString file = path(QStringLiteral("empty.txt"));
-    writeBytes(file, QByteArray());
-    InspectingPrompts fake;
-    fake.inspect = [&](QDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), file);
-        EXPECT_EQ(static_cast<TTextViewerForm&>(dialog).memLog()->toPlainText(), QString());
-    };
-
-    ShowTextFile(file);
-
-    EXPECT_EQ(fake.execCount, 1);
-}
-
-TEST_F(TextFiles, ShowTextFileOfAnUnreadableFileRaisesWithoutShowingAnything)
-{
-    InspectingPrompts fake;
-    EXPECT_THROW(ShowTextFile(path(QStringLiteral("missing.bat"))), FileError);
-    EXPECT_EQ(fake.execCount, 0);
-}
-
-TEST(TextViewerForm, IsCentredOnTheMainWindow)
-{
-    QMainWindow mainWindow;
-    mainWindow.setGeometry(300, 200, 1000, 800);
-    mainWindow.show();
-    InspectingPrompts fake;
-    QPoint viewerCentre;
-    fake.inspect = [&](QDialog& dialog) { viewerCentre = dialog.frameGeometry().center(); };
-
-    TTextViewerForm viewer;
-    viewer.ShowText(QStringLiteral("x"));
-
-    const QPoint mainCentre = mainWindow.frameGeometry().center();
-    EXPECT_LE((viewerCentre - mainCentre).manhattanLength(), 2);
-}
-
-TEST(LogViewerForm, ShowsTheDebugLogEditable)
-{
-    TDebugHelper::Start();
-    TDebugHelper::Clear();
-    TLog::GetGlobalLogger()->Debug(QStringLiteral("Export started"));
-    TLog::GetGlobalLogger()->Error(QStringLiteral("ORA-01017"));
-
-    TLogViewerForm viewer;
-    viewer.LoadLog();
-    const QString shown = viewer.memLog()->toPlainText();
-    TDebugHelper::Stop();
-
-    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Log"));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Export started")));
-    EXPECT_LT(shown.indexOf(QStringLiteral("Export started")), shown.indexOf(QStringLiteral("ORA-01017")));
-    EXPECT_EQ(shown.count(QLatin1Char('\n')), 2);
-    EXPECT_FALSE(viewer.memLog()->isReadOnly());
 }

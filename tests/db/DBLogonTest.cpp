@@ -2,7 +2,7 @@
 
 #include "app/AppEnvironment.h"
 #include "app/Log.h"
-#include "db/DBLogonForm.h"
+#include "db/DBLogonDialog.h"
 #include "db/DBObjectFactory.h"
 #include "db/LogonOption.h"
 #include "db/SSHConnection.h"
@@ -131,6 +131,53 @@ TEST_F(Logon, FromParamsNeverOpensATunnel)
     EXPECT_EQ(logon->GetConnection()->server(), QStringLiteral("dbhost:1521:ORCL"));
 }
 
+// The server text the Oracle client gets, and whether the program builds the address itself
+// ("Direct"), for every form a logon can name its database in.
+TEST_F(Logon, ServerTextForEveryFormOfTheDatabase)
+{
+    const char* descriptor = "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=h)(PORT=1521))(CONNECT_DATA=(SERVICE_NAME=s)))";
+    const struct { const char* database; const char* server; const char* direct; } arguments[] = {
+        {"PROD", "PROD", "False"},
+        {"dbhost:1521/ORCLPDB", "dbhost:1521/ORCLPDB", "False"},
+        {"dbhost:1521:ORCL", "dbhost:1521:ORCL", "True"},
+        {"dbhost:1521:sn=SALES", "dbhost:1521:sn=SALES", "True"},
+        {descriptor, descriptor, "False"},
+    };
+    for (const auto& c : arguments) {
+        for (const char* key : {"database=", "oracle_database="}) {
+            TDBLogon fresh(oracle);
+            ASSERT_TRUE(fresh.LogonFromParams({QStringLiteral("username=scott"), QLatin1String(key) + QLatin1String(c.database)}));
+            EXPECT_EQ(fresh.GetConnection()->server(), QLatin1String(c.server)) << key << c.database;
+            EXPECT_EQ(fresh.GetConnection()->option(QStringLiteral("Direct")), QLatin1String(c.direct)) << key << c.database;
+        }
+    }
+
+    const struct { const char* section; const char* server; const char* direct; } sections[] = {
+        {"Protocol=OCI Connect\r\nDatabase=PROD\r\n", "PROD", "False"},
+        {"Protocol=OCI Connect\r\nServer=ignored\r\nDatabase=dbhost:1521/ORCLPDB\r\n", "dbhost:1521/ORCLPDB", "False"},
+        {"Database=PROD\r\n", "PROD", "False"},
+        {"Protocol=TCP/IP Connect\r\nDatabase=PROD\r\n", "PROD", "False"},
+        {"Database=dbhost:1521/ORCLPDB\r\n", "dbhost:1521/ORCLPDB", "False"},
+        {"Database=dbhost:1521:ORCL\r\n", "dbhost:1521:ORCL", "True"},
+        {"Protocol=TCP/IP Connect\r\nServer=dbhost\r\nPort=1522\r\nDatabase=ORCL\r\n", "dbhost:1522:ORCL", "True"},
+        {"Protocol=TCP/IP Connect\r\nServer=dbhost\r\nDatabase=ORCL\r\n", "dbhost:1521:ORCL", "True"},
+    };
+    for (const auto& c : sections) {
+        writeTask(QByteArray("Username=scott\r\n") + c.section);
+        TDBLogon fresh(oracle);
+        ASSERT_TRUE(fresh.LogonFromIni(taskFile, QStringLiteral("SourceDB")));
+        EXPECT_EQ(fresh.GetConnection()->server(), QLatin1String(c.server)) << c.section;
+        EXPECT_EQ(fresh.GetConnection()->option(QStringLiteral("Direct")), QLatin1String(c.direct)) << c.section;
+    }
+}
+
+TEST_F(Logon, ArgumentNamesWithBlanksAreMatchedLikeAnyOther)
+{
+    EXPECT_TRUE(logon->LogonFromParams({QStringLiteral(" Username = scott"), QStringLiteral("\tdatabase =PROD ")}));
+    EXPECT_EQ(logon->GetConnection()->userName(), QStringLiteral("scott"));
+    EXPECT_EQ(logon->GetConnection()->server(), QStringLiteral("PROD"));
+}
+
 TEST_F(Logon, TunnelNeedsTheDatabaseHostAndPort)
 {
     writeTask("UseSSH=1\r\nSSHHost=127.0.0.1\r\nSSHPort=22\r\nSSHUserName=u\r\nUsername=scott\r\n"
@@ -232,24 +279,41 @@ TEST_F(Logon, WithoutADialogTheDialogLogonFails)
 
 namespace {
 
-class RecordingLogonForm : public TDBLogonForm {
+// A logon dialog without a window: ShowLogon runs the test's onShow.
+class RecordingLogonForm : public TDBLogonDialog {
 public:
-    void SetMode(int Mode) override
+    void SetSSHConnection(TSSHConnection* SSH) override { SSHConnection = SSH; }
+    void SetLogonOption(TDBLogonOption* Option) override { LogonOption = Option; }
+    void SetConnection(dac::Connection* AConnection) override
     {
-        calls << QStringLiteral("SetMode %1").arg(Mode);
-        TDBLogonForm::SetMode(Mode);
+        Connection = AConnection;
+        calls << QStringLiteral("InitForConnection");
     }
-    QStringList calls;
+    void SetMode(TLogonFormMode Mode) override { calls << QStringLiteral("SetMode %1").arg(static_cast<int>(Mode)); }
+    void ShowLogon() override
+    {
+        calls << QStringLiteral("exec");
+        if (onShow)
+            onShow(*this);
+    }
+    dac::Connection* GetConnection() const { return Connection; }
+    TSSHConnection* GetSSHConnection() const { return SSHConnection; }
+    TDBLogonOption* GetLogonOption() const { return LogonOption; }
 
-protected:
-    void InitForConnection() override { calls << QStringLiteral("InitForConnection"); }
+    QStringList calls;
+    std::function<void(RecordingLogonForm&)> onShow;
+
+private:
+    dac::Connection* Connection = nullptr;
+    TSSHConnection* SSHConnection = nullptr;
+    TDBLogonOption* LogonOption = nullptr;
 };
 
 class DialogLogon : public Logon {
 protected:
     void SetUp() override
     {
-        TDBObjectFactory::SetLogonFormMaker([this](const QString& type) -> std::unique_ptr<TDBLogonForm> {
+        TDBObjectFactory::SetLogonFormMaker([this](const QString& type) -> std::unique_ptr<TDBLogonDialog> {
             if (type != oracle)
                 return nullptr;
             auto form = std::make_unique<RecordingLogonForm>();
@@ -264,7 +328,6 @@ protected:
         TDBObjectFactory::SetLogonFormMaker(nullptr);
     }
     RecordingLogonForm* form_ = nullptr;
-    FakePrompts prompts;
 };
 
 } // namespace
@@ -276,9 +339,7 @@ TEST_F(DialogLogon, TheDialogConnectsAndTheControllerReportsIt)
     EXPECT_EQ(form_->GetSSHConnection(), logon->GetSSHConnection());
     EXPECT_EQ(form_->GetLogonOption(), logon->GetLogonOption());
 
-    prompts.onExec = [&](QDialog& dialog) {
-        auto& form = static_cast<RecordingLogonForm&>(dialog);
-        form.calls << QStringLiteral("exec");
+    form_->onShow = [&](RecordingLogonForm& form) {
         auto& formOption = static_cast<TOracleDBLogonOption&>(*form.GetLogonOption());
         formOption.Username = QStringLiteral("scott");
         formOption.Password = QStringLiteral("tiger");
@@ -289,7 +350,6 @@ TEST_F(DialogLogon, TheDialogConnectsAndTheControllerReportsIt)
         formOption.ApplyToLogon(*form.GetConnection(), *form.GetSSHConnection());
         form.GetConnection()->open();
         formOption.AddToRecent(formOption.GetDescription(*form.GetConnection()));
-        return int(QDialog::Accepted);
     };
     EXPECT_TRUE(logon->LogonWithDialog());
     EXPECT_EQ(form_->calls, (QStringList{"InitForConnection", "SetMode 1", "exec"}));
@@ -299,7 +359,7 @@ TEST_F(DialogLogon, TheDialogConnectsAndTheControllerReportsIt)
     EXPECT_EQ(recent, QStringList{"scott@dbhost:1521:ORCL"});
 
     logon->Logoff();
-    prompts.onExec = [](QDialog&) { return int(QDialog::Rejected); };
+    form_->onShow = nullptr;
     EXPECT_FALSE(logon->LogonWithDialog()) << "closed without connecting";
 }
 

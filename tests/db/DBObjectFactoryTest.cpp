@@ -3,7 +3,7 @@
 #include "db/DBDictionary.h"
 #include "db/DBGlobalStore.h"
 #include "db/DBLogon.h"
-#include "db/DBLogonForm.h"
+#include "db/DBLogonDialog.h"
 #include "db/LogonOption.h"
 #include "db/SqlExecutor.h"
 #include "db/dialects/MsSqlDBHelper.h"
@@ -12,11 +12,6 @@
 #include "tests/db/SqliteFiles.h"
 #include "tests/support/UserFolder.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <typeinfo>
 
@@ -95,45 +90,3 @@ TEST(TDBGlobalStore, DualLogonOnlyWithTwoFactories)
     EXPECT_TRUE(dual(&first, &second));
 }
 
-TEST(ControlHelpers, FindSelectFocusAndFit)
-{
-    QWidget form;
-    form.setObjectName(QStringLiteral("LogonForm"));
-    auto* layout = new QVBoxLayout(&form);
-    auto* edit = new QLineEdit(&form);
-    edit->setObjectName(QStringLiteral("edtUsername"));
-    auto* combo = new QComboBox(&form);
-    combo->addItems({QStringLiteral("Normal"), QStringLiteral("SYSDBA"), QStringLiteral("a much longer item text")});
-    layout->addWidget(edit);
-    layout->addWidget(combo);
-
-    EXPECT_EQ(FindChildControl(&form, QStringLiteral("edtUsername")), edit);
-    EXPECT_EQ(messageOf([&] { FindChildControl(&form, QStringLiteral("btnConnect")); }),
-              QStringLiteral("Can not find 'btnConnect' in 'LogonForm'"));
-
-    SelectComboText(combo, QStringLiteral("SYSDBA"));
-    EXPECT_EQ(combo->currentIndex(), 1);
-    SelectComboText(combo, QStringLiteral("sysdba"));
-    EXPECT_EQ(combo->currentIndex(), 1) << "not among the items: the selection stays";
-    SelectComboText(combo, QStringLiteral("SYSASM"));
-    EXPECT_EQ(combo->currentIndex(), 1);
-
-    form.show();
-    edit->setEnabled(false);
-    FocusIfPossible(edit);
-    EXPECT_FALSE(edit->hasFocus());
-    edit->setEnabled(true);
-    edit->hide();
-    FocusIfPossible(edit);
-    EXPECT_FALSE(edit->hasFocus());
-    FocusIfPossible(nullptr);
-
-    const QFontMetrics metrics(combo->font());
-    const int expected = metrics.horizontalAdvance(QStringLiteral("a much longer item text"))
-        + metrics.horizontalAdvance(QStringLiteral("ok"));
-    combo->view()->setMinimumWidth(0);
-    FitComboDropDownWidth(combo);
-    EXPECT_EQ(combo->view()->minimumWidth(), expected);
-    FitComboDropDownWidth(combo);
-    EXPECT_EQ(combo->view()->minimumWidth(), expected) << "dropping down again does not widen it";
-}

@@ -194,6 +194,7 @@ TEST(TOracleDBLogonOption, CommandLineKeys)
         {{"oracle_username=  ", "username=", "task=x.elt"}, "", "", "", "", "False"},
         {{"oracle_mode=", "mode=SysOper", "oracle_unicode=", "unicode=0"}, "", "", "", "SysOper", "0"},
         {{"oracle_username=first", "username=second"}, "first", "", "", "", "False"},
+        {{" username = u3", "\tDATABASE = d3 ", "password"}, "u3", "", "d3", "", "False"},
     };
     for (const Case& c : cases) {
         TOracleDBLogonOption option;

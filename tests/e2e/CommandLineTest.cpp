@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -56,11 +59,11 @@ protected:
         return q.field(0).asString();
     }
 
-    VantrelRun run(const QStringList& arguments)
+    VantrelRun run(const QStringList& arguments, const QString& workingFolder = {})
     {
         QProcessEnvironment env = userEnvironment(home.path());
         env.insert(QString::fromLatin1(dac::kEmbeddedDatabaseVariable), dbFile);
-        return runVantrel(arguments, env);
+        return runVantrel(arguments, env, workingFolder);
     }
 
     QString task(const QString& name, const QByteArray& section)
@@ -179,6 +182,32 @@ TEST_F(CommandLineTest, ImportUpdatesByDateKey)
     EXPECT_EQ(scalar(QStringLiteral("select REPORT from DAILY where DAY like '2024-03-01%'")), QStringLiteral("first of March"));
 }
 
+TEST_F(CommandLineTest, ImportNamesEveryFileItCannotTake)
+{
+    exec(QStringLiteral("create table NOTES (NAME VARCHAR2(50) primary key, BODY NCLOB)"));
+    const QString in = path(QStringLiteral("notes"));
+    QDir().mkpath(in);
+    writeBytes(in + QStringLiteral("/good.txt"), "caf\xC3\xA9");
+    writeBytes(in + QStringLiteral("/latin.txt"), "caf\xE9"); // Latin-1 text without a byte-order mark
+    // Names in Latin-1, a file and a folder.
+    const QByteArray raw = QFile::encodeName(in);
+    for (const char* name : {"/caf\xE9.txt", "/d\xE9j\xE0/", "/d\xE9j\xE0/inner.txt"})
+        createRawEntry(raw + name);
+    const QString file = task(QStringLiteral("notes.ilt"),
+                              "[Import]\r\nTable=NOTES\r\nLobField=BODY\r\nLoadFolder=" + in.toUtf8() +
+                                  "\r\nIncludeSubFolder=1\r\nNameField=NAME\r\nImportType=0\r\nExt=*.txt\r\nUseMoreOptions=0\r\n");
+    const VantrelRun r = run({QStringLiteral("task=") + file, logArgument()});
+    removeEverythingIn(in);
+    EXPECT_EQ(r.exitCode, 2) << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(NAME || '=' || BODY) from NOTES")), QString::fromUtf8("good=caf\xC3\xA9\r\n"));
+    const QString text = log();
+    for (const QString& named : {QStringLiteral("/latin.txt\" is not valid UTF-8 text"), QStringLiteral("/caf\\xE9.txt\""),
+                                 QStringLiteral("/d\\xE9j\\xE0/inner.txt\"")})
+        EXPECT_TRUE(text.contains(named)) << named.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("] 1 records    Elapsed: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(".  3 rows can not convert."))) << text.toStdString();
+}
+
 TEST_F(CommandLineTest, AMissingTaskFileFails)
 {
     const QString missing = path(QStringLiteral("missing.elt"));
@@ -223,4 +252,74 @@ TEST_F(CommandLineTest, BadArgumentsAndAnUnwritableLogFail)
     const VantrelRun unwritable = run({QStringLiteral("database=ORCL"), QStringLiteral("logfile=") + path(QStringLiteral("blocker/run.log"))});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.standardError.contains("Cannot write the log file")) << unwritable.standardError.toStdString();
+}
+
+TEST_F(CommandLineTest, AnUnreadableTaskFileIsReportedBeforeAnyLogon)
+{
+    const QString folder = path(QStringLiteral("folder.elt"));
+    QDir().mkpath(folder);
+    const QString empty = path(QStringLiteral("empty.elt"));
+    writeBytes(empty, "");
+    const QString binary = path(QStringLiteral("binary.ilt"));
+    writeBytes(binary, QByteArray("\x7f" "ELF") + QByteArray(64, '\0'));
+    const QString large = path(QStringLiteral("large.elt"));
+    writeBytes(large, "[Export]\r\n" + QByteArray(5 * 1024 * 1024, ';'));
+    struct Case {
+        QString file;
+        QString reason;
+    };
+    QList<Case> cases = {
+        {folder, QStringLiteral("it is a folder")},
+        {empty, QStringLiteral("it is empty")},
+        {binary, QStringLiteral("it is not a text file")},
+        {large, QStringLiteral("it is larger than 4 MiB (5242890 bytes)")},
+    };
+#ifdef Q_OS_UNIX
+    const QString pipe = path(QStringLiteral("pipe.elt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    cases.append({pipe, QStringLiteral("it is not a regular file")});
+#endif
+    for (const Case& c : cases) {
+        QFile::remove(path(QStringLiteral("logs/run.log")));
+        const VantrelRun r = run({QStringLiteral("task=") + c.file, logArgument()});
+        EXPECT_EQ(r.exitCode, 1) << c.file.toStdString();
+        EXPECT_TRUE(log().contains(QStringLiteral("[error]\ttask file: %1 is no readable task: %2.").arg(c.file, c.reason)))
+            << log().toStdString();
+        EXPECT_FALSE(log().contains(QStringLiteral("logon"))) << log().toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, ARelativeTaskPathIsListedAndLoggedInFull)
+{
+    const QString tasks = path(QStringLiteral("tasks"));
+    QDir().mkpath(tasks + QStringLiteral("/sub"));
+    const QString out = path(QStringLiteral("out"));
+    const QByteArray section = exportSection(out, "NameType=1\r\nExtType=1\r\nExt=bin\r\n");
+    const QString full = tasks + QStringLiteral("/st2.elt");
+    writeBytes(full, section + sourceDB);
+
+    const VantrelRun byFullPath = run({QStringLiteral("task=") + full, logArgument()});
+    ASSERT_EQ(byFullPath.exitCode, 0) << log().toStdString();
+    QFile::remove(path(QStringLiteral("logs/run.log")));
+    const VantrelRun relative = run({QStringLiteral("task=st2.elt"), logArgument()}, tasks);
+    EXPECT_EQ(relative.exitCode, 0) << log().toStdString();
+    const VantrelRun upAndDown = run({QStringLiteral("task=../st2.elt"), logArgument()}, tasks + QStringLiteral("/sub"));
+    EXPECT_EQ(upAndDown.exitCode, 0) << log().toStdString();
+
+    const QStringList logLines = log().split(QStringLiteral("\r\n"));
+    ASSERT_FALSE(logLines.isEmpty());
+    EXPECT_TRUE(logLines.first().endsWith(QStringLiteral("] [info]\t") + full)) << log().toStdString();
+    const QByteArray saved = readBytes(home.filePath(QStringLiteral("data/Vantrel/saved_tasks.txt")));
+    EXPECT_EQ(saved.count(full.toUtf8()), 1) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("\nst2.elt") || saved.startsWith("st2.elt") || saved.contains("..")) << saved.toStdString();
+}
+
+TEST_F(CommandLineTest, ArgumentNamesWithBlanksAreAcceptedAndUsed)
+{
+    const QString sql = path(QStringLiteral("script.sql"));
+    writeBytes(sql, "create table T2 (A NUMBER(10));\n");
+    const VantrelRun r = run({QStringLiteral(" sql = ") + sql, QStringLiteral(" username = demo"), QStringLiteral(" database = ORCL "),
+                              QStringLiteral(" LogFile =") + path(QStringLiteral("logs/run.log"))});
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString() << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T2")), QStringLiteral("0"));
 }

@@ -14,10 +14,12 @@ QProcessEnvironment userEnvironment(const QString& home)
     return env;
 }
 
-VantrelRun runVantrel(const QStringList& arguments, const QProcessEnvironment& environment)
+VantrelRun runVantrel(const QStringList& arguments, const QProcessEnvironment& environment, const QString& workingFolder)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     process.start(buildDir() + QStringLiteral("/vantrel"), arguments);
     VantrelRun run;
     if (!process.waitForStarted(30000)) {

@@ -15,5 +15,7 @@ struct VantrelRun {
 // folder, PATH kept, nothing else.
 QProcessEnvironment userEnvironment(const QString& home);
 
-// Runs the built vantrel binary with the arguments and waits for it (at most two minutes).
-VantrelRun runVantrel(const QStringList& arguments, const QProcessEnvironment& environment);
+// Runs the built vantrel binary with the arguments and waits for it (at most two minutes), in
+// the given working folder (the test's own when empty).
+VantrelRun runVantrel(const QStringList& arguments, const QProcessEnvironment& environment,
+                      const QString& workingFolder = {});

@@ -1,10 +1,15 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/TestPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -96,4 +101,33 @@ TEST_F(IniFileTest, AnUnwritableFileRaisesAFileError)
     writeBytes(blocker, "x");
     IniFile ini(blocker + QStringLiteral("/sub/x.ini"));
     EXPECT_THROW(ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")), FileError);
+}
+
+TEST_F(IniFileTest, OnlySmallRegularFilesAreRead)
+{
+    const QString folder = path(QStringLiteral("folder.ini"));
+    QDir().mkpath(folder);
+    const QString large = path(QStringLiteral("large.ini"));
+    writeBytes(large, "[S]\r\nk=" + QByteArray(kMaxSettingsFileBytes, 'x') + "\r\n");
+    const QString limit = path(QStringLiteral("limit.ini"));
+    writeBytes(limit, "[S]\r\nk=v\r\n" + QByteArray(kMaxSettingsFileBytes - 10, ';'));
+
+    struct Case {
+        QString file;
+        QString message;
+    };
+    QList<Case> cases = {
+        {folder, QStringLiteral("Cannot read \"%1\": it is a folder.").arg(folder)},
+        {large, QStringLiteral("Cannot read \"%1\": it is larger than 4 MiB (4194313 bytes).").arg(large)},
+    };
+#ifdef Q_OS_UNIX
+    // Reading a named pipe would wait for a writer for ever.
+    const QString pipe = path(QStringLiteral("pipe.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    cases.append({pipe, QStringLiteral("Cannot read \"%1\": it is not a regular file.").arg(pipe)});
+#endif
+    for (const auto& c : cases)
+        EXPECT_EQ(messageOf([&] { IniFile ini(c.file); }).toStdString(), c.message.toStdString());
+    EXPECT_EQ(IniFile(limit).readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("v"));
+    EXPECT_EQ(ReadSettingsFile(limit).size(), kMaxSettingsFileBytes);
 }

@@ -31,3 +31,15 @@ TEST(SplitLines, AcceptsEveryLineEnd)
     EXPECT_EQ(SplitLines(QStringLiteral("a\n\nb")), (QStringList{"a", "", "b"}));
     EXPECT_TRUE(SplitLines(QString()).isEmpty());
 }
+
+TEST(FormatByteSize, UsesBinaryUnitsWithOneDecimalWhereItCounts)
+{
+    struct Case { qint64 bytes; const char* expected; };
+    const Case cases[] = {
+        {0, "0 bytes"}, {1, "1 byte"}, {1023, "1023 bytes"}, {1024, "1 KiB"}, {1536, "1.5 KiB"},
+        {16384, "16 KiB"}, {1048575, "1 MiB"}, {3 * 1048576 + 5, "3 MiB"}, {1000000000, "953.7 MiB"},
+        {Q_INT64_C(3) << 39, "1.5 TiB"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatByteSize(c.bytes), QLatin1String(c.expected)) << c.bytes;
+}

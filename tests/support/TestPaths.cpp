@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QtGlobal>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 QString sourceDir()
@@ -37,4 +39,26 @@ void writeBytes(const QString& path, const QByteArray& bytes)
         return;
     }
     file.write(bytes);
+}
+
+void createRawEntry(const QByteArray& path)
+{
+    const std::filesystem::path target(path.toStdString());
+    std::error_code error;
+    if (path.endsWith('/')) {
+        std::filesystem::create_directories(target, error);
+    } else {
+        std::ofstream file(target, std::ios::binary);
+        if (!file)
+            error = std::make_error_code(std::errc::io_error);
+    }
+    if (error)
+        ADD_FAILURE() << "cannot create " << path.toHex().constData() << ": " << error.message();
+}
+
+void removeEverythingIn(const QString& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString(), error))
+        std::filesystem::remove_all(entry.path(), error);
 }

@@ -101,3 +101,29 @@ TEST(DateLocaleTranslator, ReadsTheLocalesOwnAbbreviations)
     EXPECT_EQ(translator.ToEnglish(QStringLiteral("MAI")), QStringLiteral("MAI"));
     EXPECT_EQ(translator.MonthToNumber(QStringLiteral("OCT")), QStringLiteral("10"));
 }
+
+TEST(DateLocaleTranslator, MatchesMonthWordsWithAndWithoutTheirDot)
+{
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* text;
+        const char* number;
+    } cases[] = {
+        // German short names: "Okt." and "Dez." end with a dot, "Mai" does not.
+        {QLocale::German, QLocale::Germany, "Okt.", "10"}, {QLocale::German, QLocale::Germany, "Okt", "10"},
+        {QLocale::German, QLocale::Germany, "Dez.", "12"}, {QLocale::German, QLocale::Germany, "Dez", "12"},
+        {QLocale::German, QLocale::Germany, "Sept", "9"},  {QLocale::German, QLocale::Germany, "Mai", "5"},
+        {QLocale::German, QLocale::Germany, "Mai.", "5"},  {QLocale::German, QLocale::Germany, "Oct.", "10"},
+        {QLocale::French, QLocale::France, "févr.", "2"},  {QLocale::French, QLocale::France, "févr", "2"},
+        {QLocale::French, QLocale::France, "juil", "7"},   {QLocale::English, QLocale::UnitedStates, "Oct.", "10"},
+        {QLocale::English, QLocale::UnitedStates, ".", "."},
+    };
+    for (const auto& c : cases) {
+        const DefaultLocale locale(QLocale(c.language, c.territory));
+        const TDateLocaleTranslator translator;
+        EXPECT_EQ(translator.MonthToNumber(QString::fromUtf8(c.text)).toStdString(), c.number) << c.text;
+    }
+    const DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(TDateLocaleTranslator().ToEnglish(QStringLiteral("06 Okt 2014")), QStringLiteral("06 oct 2014"));
+}

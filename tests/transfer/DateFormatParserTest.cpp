@@ -60,6 +60,11 @@ TEST_F(DateFormatParserTest, MonthWordsOfTheLocaleAndInEnglish)
                   QDateTime(QDate(2014, 5, 6), QTime(0, 0), Qt::UTC));
         EXPECT_EQ(germanParser.Parse(QStringLiteral("06 Oct 2014"), QStringLiteral("dd mon yyyy")),
                   QDateTime(QDate(2014, 10, 6), QTime(0, 0), Qt::UTC));
+        for (const char* key : {"06 Dez 2014", "06 Dez. 2014"}) {
+            EXPECT_EQ(germanParser.Parse(QString::fromLatin1(key), germanParser.Detect(QString::fromLatin1(key))),
+                      QDateTime(QDate(2014, 12, 6), QTime(0, 0), Qt::UTC))
+                << key;
+        }
     }
     // A word that is no month abbreviation is an error, never month 1.
     EXPECT_TRUE(failure("06 September 2014", "dd mon yyyy").contains(QStringLiteral("September")));

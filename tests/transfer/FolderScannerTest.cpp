@@ -146,3 +146,46 @@ TEST_F(FolderScannerTest, AnUnreadableFolderIsAnError)
     QFile::setPermissions(root() + QStringLiteral("closed"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 #endif
+
+TEST(FileNamesForDisplay, ShowBytesThatAreNoUtf8AsHex)
+{
+    const struct {
+        QByteArray name;
+        const char16_t* shown;
+    } cases[] = {
+        {"plain.dat", u"plain.dat"},
+        {"caf\xC3\xA9.dat", u"caf\u00E9.dat"},
+        {"caf\xE9.dat", u"caf\\xE9.dat"},
+        {"\xC3", u"\\xC3"},                         // cut off inside a character
+        {"\xC0\xAF", u"\\xC0\\xAF"},                // an overlong form of "/"
+        {"\xED\xA0\x80", u"\\xED\\xA0\\x80"},       // a surrogate
+        {"\xF4\x90\x80\x80", u"\\xF4\\x90\\x80\\x80"}, // beyond the last code point
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNameForDisplay(c.name), QString::fromUtf16(c.shown)) << c.name.toHex().constData();
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(FolderScannerTest, ListsEveryNameAsTheFileSystemHoldsIt)
+{
+    // Names in Latin-1, as copied from an old system: no valid UTF-8.
+    const QByteArray raw = QFile::encodeName(root());
+    for (const char* name : {"d\xE9j\xE0/", "caf\xE9.dat", "d\xE9j\xE0/inner.dat", "ok.dat", "caf\xE9.txt"})
+        createRawEntry(raw + name);
+
+    EXPECT_THAT(scan(QStringLiteral("*.dat"), true),
+                UnorderedElementsAreArray({"ok.dat", "caf\\xE9.dat", "d\\xE9j\\xE0/inner.dat"}));
+    ASSERT_EQ(scanner.Count(), 3);
+    for (int i = 0; i < scanner.Count(); ++i) {
+        const bool readable = scanner.Files()[i].endsWith(QLatin1String("/ok.dat"));
+        EXPECT_EQ(scanner.Problem(i).isEmpty(), readable) << scanner.Files()[i].toStdString();
+        if (!readable) {
+            EXPECT_TRUE(scanner.Problem(i).contains(QLatin1String("not valid UTF-8"))) << scanner.Problem(i).toStdString();
+        }
+    }
+    scanner.Clear();
+    EXPECT_EQ(scanner.Problem(0), QString());
+    removeEverythingIn(root());
+}
+#endif

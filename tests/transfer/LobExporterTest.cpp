@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -37,8 +38,8 @@ protected:
         session.Table = QStringLiteral("PHOTOS");
         session.LobField = QStringLiteral("PIC");
         session.UnloadFolder = out;
-        session.NameType = 1;
-        session.ExtType = 1;
+        session.NameType = TExportNaming::Serial;
+        session.ExtType = TExportExtension::Fixed;
         session.Ext = QStringLiteral("dat");
     }
 
@@ -101,9 +102,9 @@ TEST_F(LobExporterTest, NamesAndExtensionsFromColumnsAreCleaned)
     addPhoto(4, QStringLiteral("same"), QStringLiteral("x"), QString(), "old");
     addPhoto(5, QStringLiteral("same"), QStringLiteral("x"), QString(), "new");
     addPhoto(6, QStringLiteral("dots"), QStringLiteral("..x"), QString(), "6");
-    session.NameType = 0;
+    session.NameType = TExportNaming::FromField;
     session.NameField = QStringLiteral("NAME");
-    session.ExtType = 0;
+    session.ExtType = TExportExtension::FromField;
     session.ExtField = QStringLiteral("EXT");
     session.Query = QStringLiteral("select PIC, NAME, EXT from PHOTOS order by ID;");
     const TConvertStatus status = run();
@@ -116,7 +117,7 @@ TEST_F(LobExporterTest, SubFoldersByCount)
 {
     for (int i = 1; i <= 7; ++i)
         addPhoto(i, QString(), QString(), QString(), QByteArray::number(i));
-    session.SubFolderCreateType = 1;
+    session.SubFolderCreateType = TSubFolderRule::ByCount;
     session.SubCount = 3;
     run();
     EXPECT_EQ(files(), (QStringList{"1-3/1.dat", "1-3/2.dat", "1-3/3.dat", "4-6/4.dat", "4-6/5.dat", "4-6/6.dat", "7-9/7.dat"}));
@@ -129,14 +130,84 @@ TEST_F(LobExporterTest, SubFoldersByColumnNestAndStayInsideTheTarget)
     addPhoto(3, QString(), QString(), QStringLiteral("..\\..\\etc"), "3");
     addPhoto(4, QString(), QString(), QString(), "4");
     addPhoto(5, QString(), QString(), QStringLiteral("\\abs\\.\\x"), "5");
-    session.SubFolderCreateType = 2;
+    addPhoto(6, QString(), QString(), QString(), "6");
+    addPhoto(7, QString(), QString(), QStringLiteral("2024\\"), "7");
+    session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
+    db.exec(QStringLiteral("update PHOTOS set ALBUM = '' where ID = 6"));
     const TConvertStatus status = run();
-    EXPECT_EQ(files(), (QStringList{"2024/summer/2.dat", "2024_01/1.dat", "_/4.dat", "_/_/etc/3.dat", "_/abs/_/x/5.dat"}));
+    EXPECT_EQ(files(), (QStringList{"2024/7.dat", "2024/summer/2.dat", "2024_01/1.dat", "4.dat", "6.dat", "_/_/etc/3.dat",
+                                    "abs/x/5.dat"}));
     EXPECT_EQ(status.Errors, 0);
     EXPECT_FALSE(QFile::exists(db.folder(QStringLiteral("etc"))));
 }
+
+TEST_F(LobExporterTest, AHugeSubCountMakesOneFolder)
+{
+    addPhoto(1, QString(), QString(), QString(), "1");
+    addPhoto(2, QString(), QString(), QString(), "2");
+    session.SubFolderCreateType = TSubFolderRule::ByCount;
+    session.SubCount = std::numeric_limits<int>::max();
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Errors, 0);
+    EXPECT_EQ(files(), (QStringList{"1-2147483647/1.dat", "1-2147483647/2.dat"}));
+}
+
+TEST_F(LobExporterTest, SubFolderValuesEndingInBlanksOrHoldingLineBreaksWork)
+{
+    addPhoto(1, QString(), QString(), QStringLiteral("2024 "), "1");
+    addPhoto(2, QString(), QString(), QStringLiteral("a\nb"), "2");
+    session.SubFolderCreateType = TSubFolderRule::ByField;
+    session.SubField = QStringLiteral("ALBUM");
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(files(), (QStringList{"2024/1.dat", "ab/2.dat"}));
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(LobExporterTest, LinksInsideTheTargetNeverLeadOutside)
+{
+    const QString outside = db.folder(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    writeBytes(outside + QStringLiteral("/3.dat"), "keep me");
+    QDir().mkpath(out + QStringLiteral("/real"));
+    ASSERT_TRUE(QFile::link(outside, out + QStringLiteral("/escape")));
+    ASSERT_TRUE(QFile::link(out + QStringLiteral("/real"), out + QStringLiteral("/inside")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/3.dat"), out + QStringLiteral("/3.dat")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/new.dat"), out + QStringLiteral("/4.dat"))); // leads nowhere yet
+    addPhoto(1, QString(), QString(), QStringLiteral("escape\\deeper"), "1");
+    addPhoto(2, QString(), QString(), QStringLiteral("inside\\deeper"), "2");
+    addPhoto(3, QString(), QString(), QString(), "3");
+    addPhoto(4, QString(), QString(), QString(), "4");
+    addPhoto(5, QString(), QString(), QStringLiteral("escape"), "5");
+    session.SubFolderCreateType = TSubFolderRule::ByField;
+    session.SubField = QStringLiteral("ALBUM");
+    session.Where = QStringLiteral("1=1 order by ID");
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 1);
+    EXPECT_EQ(status.Errors, 4);
+    for (const QString& line : outputer.lines)
+        EXPECT_TRUE(line.contains(QLatin1String("is a link that leads outside the target folder"))) << line.toStdString();
+    EXPECT_EQ(readBytes(out + QStringLiteral("/real/deeper/2.dat")), QByteArray("2"));
+    EXPECT_EQ(readBytes(outside + QStringLiteral("/3.dat")), QByteArray("keep me"));
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"3.dat"});
+}
+
+TEST_F(LobExporterTest, ATargetThatIsALinkIsUsedAsItsRealFolder)
+{
+    const QString real = db.folder(QStringLiteral("real target"));
+    QDir().mkpath(real);
+    ASSERT_TRUE(QFile::link(real, db.folder(QStringLiteral("linked"))));
+    session.UnloadFolder = db.folder(QStringLiteral("linked"));
+    addPhoto(1, QString(), QString(), QStringLiteral("a"), "1");
+    session.SubFolderCreateType = TSubFolderRule::ByField;
+    session.SubField = QStringLiteral("ALBUM");
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(readBytes(real + QStringLiteral("/a/1.dat")), QByteArray("1"));
+}
+#endif
 
 TEST_F(LobExporterTest, AFailingSaveIsARecordErrorAndTheOthersAreExported)
 {
@@ -195,7 +266,55 @@ TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)
 
 TEST(ExportNames, CleaningRules)
 {
-    EXPECT_EQ(CleanExportFileName(QStringLiteral("a/b:c?d\\e\r\n\"")), QStringLiteral("a_b_c_d_e"));
-    EXPECT_EQ(CleanExportExtension(QStringLiteral("tar/gz\\")), QStringLiteral("tar.gz"));
-    EXPECT_EQ(CleanSubFolderName(QStringLiteral("a\\..\\.\\\\b/c")), QStringLiteral("a/_/_/_/b_c"));
+    // One rule for file names, extensions and each part of a sub-folder value.
+    const struct {
+        const char* text;
+        const char* name;
+        const char* ext;
+        const char* folder;
+    } cases[] = {
+        {"a/b:c?d\\e\r\n\"", "a_b_c_d_e", "a.b_c_de", "a_b_c_d/e"},
+        {"tar/gz\\", "tar_gz_", "tar.gz", "tar_gz"},
+        {"padded   ", "padded", "padded", "padded"}, // a blank-padded CHAR column
+        {"tab\t\x01", "tab", "tab", "tab"},         // trailing control characters
+        {"in\tside x", "in\tside x", "in\tside x", "in\tside x"},
+        {"two\r\nlines", "twolines", "twolines", "twolines"},
+        {" \t", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(CleanExportFileName(text), QString::fromLatin1(c.name)) << c.text;
+        EXPECT_EQ(CleanExportExtension(text), QString::fromLatin1(c.ext)) << c.text;
+        EXPECT_EQ(CleanSubFolderName(text), QString::fromLatin1(c.folder)) << c.text;
+    }
+}
+
+TEST(ExportNames, SubFolderValues)
+{
+    const struct {
+        const char* value;
+        const char* folder;
+    } cases[] = {
+        {"2024", "2024"},     {"2024\\", "2024"},   {"\\2024", "2024"},     {"a\\\\b", "a/b"}, {"a\\.\\b", "a/b"},
+        {".", ""},            {"", ""},           {"\\", ""},             {"..", "_"},      {"a\\..\\b", "a/_/b"},
+        {"2024/01", "2024_01"}, {"../x", ".._x"}, {"...", "..."}, {"2024 \\ 05\t", "2024/ 05"},
+        {"a\nb\\c\r", "ab/c"}, {". \\x", "x"}, {".. \\x", "_/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanSubFolderName(QString::fromLatin1(c.value)), QString::fromLatin1(c.folder)) << c.value;
+}
+
+TEST(ExportNames, PathsBelowAFolder)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        bool below;
+    } cases[] = {
+        {"/out/a.dat", "/out", true},   {"/out/s/a.dat", "/out", true}, {"/outer/a.dat", "/out", false},
+        {"/out", "/out", false},        {"/a.dat", "/", true},          {"/", "/", false},
+        {"C:/a.dat", "C:/", true},      {"D:/a.dat", "C:/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBelowFolder(QString::fromLatin1(c.path), QString::fromLatin1(c.folder)), c.below) << c.path << " in " << c.folder;
 }

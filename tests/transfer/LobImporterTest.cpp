@@ -8,6 +8,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+
 namespace {
 
 class ErrorLines : public TConvertOutputer {
@@ -28,6 +29,15 @@ protected:
         const QString path = in + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(path).absolutePath());
         writeBytes(path, content);
+    }
+
+    // The task: the folder "in" into the table's LOB column, keyed by NameField.
+    void importInto(const QString& table, const QString& lobField, const QString& nameField)
+    {
+        session.Table = table;
+        session.LobField = lobField;
+        session.NameField = nameField;
+        session.LoadFolder = in;
     }
 
     TConvertStatus run()
@@ -65,16 +75,23 @@ TEST(ImportKeys, FromFileNames)
     }
 }
 
+TEST(ImportMasks, EveryFormOfTheExtensionMeansTheSame)
+{
+    const struct { const char* ext; const char* mask; } cases[] = {
+        {"dat", "*.dat"}, {".dat", "*.dat"}, {"*.dat", "*.dat"}, {" *.dat ", "*.dat"}, {"DAT", "*.DAT"},
+        {"tar.gz", "*.tar.gz"}, {"", "*.*"}, {"*", "*.*"}, {"*.*", "*.*"}, {".*", "*.*"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ImportMaskOf(QString::fromLatin1(c.ext)), QString::fromLatin1(c.mask)) << c.ext;
+}
+
 TEST_F(LobImporterTest, InsertsAFolderTreeWithExtensionAndFolderColumns)
 {
     db.exec(QStringLiteral("create table FILES (NAME VARCHAR2(200) primary key, EXT VARCHAR2(20), FOLDER VARCHAR2(400), CONTENT BLOB)"));
     file(QStringLiteral("a.dat"), "top");
     file(QStringLiteral("2014/05/b.dat"), "deep");
     file(QStringLiteral("2014/c.txt"), "other extension");
-    session.Table = QStringLiteral("FILES");
-    session.LobField = QStringLiteral("CONTENT");
-    session.NameField = QStringLiteral("NAME");
-    session.LoadFolder = in;
+    importInto(QStringLiteral("FILES"), QStringLiteral("CONTENT"), QStringLiteral("NAME"));
     session.IncludeSubFolder = true;
     session.Ext = QStringLiteral(".dat");
     session.UseMoreOptions = true;
@@ -99,12 +116,9 @@ TEST_F(LobImporterTest, UpdatesRowsByNumericKeys)
     file(QStringLiteral("7.dat"), "seven");
     file(QStringLiteral("12a.dat"), "not a number");
     file(QStringLiteral("99.dat"), "no such row");
-    session.Table = QStringLiteral("DOCS");
-    session.LobField = QStringLiteral("DATA");
-    session.NameField = QStringLiteral("ID");
-    session.LoadFolder = in;
+    importInto(QStringLiteral("DOCS"), QStringLiteral("DATA"), QStringLiteral("ID"));
     session.IncludeNameExt = true;
-    session.ImportType = 1;
+    session.ImportType = TImportMode::Update;
     const TConvertStatus status = run();
     EXPECT_EQ(status.Processed, 3) << "a key without a row counts as processed";
     EXPECT_EQ(status.Errors, 1);
@@ -121,11 +135,8 @@ TEST_F(LobImporterTest, UpdatesRowsByDateKeys)
     db.exec(QStringLiteral("insert into DAILY (DAY) values (TO_DATE('2024-02-01', 'YYYY-MM-DD'))"));
     file(QStringLiteral("2024-01-15.txt"), "January");
     file(QStringLiteral("2024-02-01.txt"), "February");
-    session.Table = QStringLiteral("DAILY");
-    session.LobField = QStringLiteral("REPORT");
-    session.NameField = QStringLiteral("DAY");
-    session.LoadFolder = in;
-    session.ImportType = 1;
+    importInto(QStringLiteral("DAILY"), QStringLiteral("REPORT"), QStringLiteral("DAY"));
+    session.ImportType = TImportMode::Update;
     const TConvertStatus status = run();
     EXPECT_EQ(status.Errors, 0) << errors.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("select REPORT from DAILY where DAY = TO_DATE('2024-01-15', 'YYYY-MM-DD')")),
@@ -134,19 +145,75 @@ TEST_F(LobImporterTest, UpdatesRowsByDateKeys)
               QStringLiteral("February"));
 }
 
+TEST_F(LobImporterTest, TheDateLayoutComesFromTheFirstNameThatHasOne)
+{
+    db.exec(QStringLiteral("create table DAILY (DAY DATE primary key, REPORT CLOB)"));
+    // Whatever order the folder lists them in, the names that are no dates fail on their own.
+    for (const char* name : {"readme", "notes", "index", "summary", "todo"})
+        file(QString::fromLatin1(name) + QStringLiteral(".txt"), "no date");
+    file(QStringLiteral("2024-01-15.txt"), "January");
+    file(QStringLiteral("2024-02-01.txt"), "February");
+    importInto(QStringLiteral("DAILY"), QStringLiteral("REPORT"), QStringLiteral("DAY"));
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 2) << errors.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(status.Errors, 5);
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(REPORT) from (select REPORT from DAILY order by DAY)")),
+              QStringLiteral("January,February"));
+    for (const QString& line : errors.lines)
+        EXPECT_FALSE(line.contains(QLatin1String("2024-"))) << line.toStdString();
+}
+
 TEST_F(LobImporterTest, NationalTextFilesArriveAsTextWithCrLfLines)
 {
     db.exec(QStringLiteral("create table NOTES (NAME VARCHAR2(50), BODY NCLOB)"));
     file(QStringLiteral("a.txt"), "\xEF\xBB\xBFline one\nline two");
     file(QStringLiteral("b.rtf"), "{\\rtf1 raw\n}");
-    session.Table = QStringLiteral("NOTES");
-    session.LobField = QStringLiteral("BODY");
-    session.NameField = QStringLiteral("NAME");
-    session.LoadFolder = in;
+    importInto(QStringLiteral("NOTES"), QStringLiteral("BODY"), QStringLiteral("NAME"));
     run();
     EXPECT_EQ(db.scalar(QStringLiteral("select BODY from NOTES where NAME = 'a'")), QStringLiteral("line one\r\nline two\r\n"));
     EXPECT_EQ(db.scalar(QStringLiteral("select BODY from NOTES where NAME = 'b'")), QStringLiteral("{\\rtf1 raw\n}"));
 }
+
+TEST_F(LobImporterTest, NationalTextThatIsNoValidTextFailsAndStoresNothing)
+{
+    db.exec(QStringLiteral("create table NOTES (NAME VARCHAR2(50), BODY NCLOB)"));
+    file(QStringLiteral("good.txt"), "caf\xC3\xA9");
+    file(QStringLiteral("latin.txt"), "caf\xE9 au lait");
+    file(QStringLiteral("cut.txt"), "ends inside a character \xC3");
+    file(QStringLiteral("lone.txt"), QByteArray("\xFF\xFE" "a\0\x00\xDC", 6)); // UTF-16 with a lone low surrogate
+    file(QStringLiteral("open.txt"), QByteArray("\xFF\xFE" "a\0\x3D\xD8", 6)); // UTF-16 ending in a high surrogate
+    importInto(QStringLiteral("NOTES"), QStringLiteral("BODY"), QStringLiteral("NAME"));
+    session.Ext = QStringLiteral("*.txt");
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 1);
+    EXPECT_EQ(status.Errors, 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(NAME) from NOTES")), QStringLiteral("good"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select BODY from NOTES")), QString::fromUtf8("caf\xC3\xA9\r\n"));
+    QStringList failed;
+    for (const QString& line : errors.lines) {
+        EXPECT_TRUE(line.contains(QLatin1String("is not valid UTF-8 text"))) << line.toStdString();
+        failed << QFileInfo(line.section(QLatin1Char('\r'), 0, 0)).fileName();
+    }
+    failed.sort();
+    EXPECT_EQ(failed, (QStringList{"cut.txt", "latin.txt", "lone.txt", "open.txt"}));
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(LobImporterTest, AFileWhoseNameIsNoTextIsAFailedRecordNamingIt)
+{
+    db.exec(QStringLiteral("create table FILES (NAME VARCHAR2(200), CONTENT BLOB)"));
+    file(QStringLiteral("ok.dat"), "fine");
+    createRawEntry(QFile::encodeName(in) + "/caf\xE9.dat");
+    importInto(QStringLiteral("FILES"), QStringLiteral("CONTENT"), QStringLiteral("NAME"));
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 1);
+    EXPECT_EQ(status.Errors, 1);
+    ASSERT_EQ(errors.lines.size(), 1);
+    EXPECT_TRUE(errors.lines[0].startsWith(in + QStringLiteral("/caf\\xE9.dat\r\n"))) << errors.lines[0].toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(NAME) from FILES")), QStringLiteral("ok"));
+    removeEverythingIn(in);
+}
+#endif
 
 TEST_F(LobImporterTest, ColumnNamesThatNeedQuotingWork)
 {

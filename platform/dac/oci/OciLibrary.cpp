@@ -1,5 +1,7 @@
 #include "platform/dac/oci/OciLibrary.h"
 
+#include "platform/dac/Configuration.h"
+
 #include "platform/dac/DatabaseError.h"
 #include "platform/os/OracleHome.h"
 
@@ -10,12 +12,6 @@
 namespace dac::oci {
 
 namespace {
-
-QString& settingValue()
-{
-    static QString value;
-    return value;
-}
 
 // The names of the functions the library lacks; fills api with those it has.
 QStringList resolveFunctions(QLibrary& library, OciFunctions& api)
@@ -132,19 +128,9 @@ const OciFunctions& clientLibrary()
     static ClientLibrary loaded;
     if (!loaded.library) {
         const QString home = oracleHomeSource().value(QStringLiteral("ORACLE_HOME"));
-        loaded = loadClientLibrary(clientLibraryCandidates(settingValue(), home));
+        loaded = loadClientLibrary(clientLibraryCandidates(configuration().oracleClientLibrary, home));
     }
     return loaded.api;
-}
-
-void setClientLibrarySetting(const QString& pathOrFolder)
-{
-    settingValue() = pathOrFolder;
-}
-
-QString clientLibrarySetting()
-{
-    return settingValue();
 }
 
 } // namespace dac::oci

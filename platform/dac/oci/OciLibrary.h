@@ -30,14 +30,9 @@ struct ClientLibrary {
 // lacks, by name), and how to install the client.
 ClientLibrary loadClientLibrary(const QStringList& candidates);
 
-// The library every Oracle logon uses: loaded at the first call from the setting and the Oracle
-// home (see clientLibraryCandidates), then kept. A failed load raises and is tried again at the
+// The library every Oracle logon uses: loaded at the first call from the data-access
+// configuration (oracleClientLibrary) and the Oracle home (see clientLibraryCandidates), then kept. A failed load raises and is tried again at the
 // next call.
 const OciFunctions& clientLibrary();
-
-// conf.ini [App] OracleClientLibrary: a path to the library file or to its folder; empty for
-// none. The program's start-up sets it; it is read at the first logon.
-void setClientLibrarySetting(const QString& pathOrFolder);
-QString clientLibrarySetting();
 
 } // namespace dac::oci

@@ -1,6 +1,6 @@
 #include "platform/dac/oci/OciStatementText.h"
 
-#include "platform/dac/SqlLexer.h"
+#include "platform/dac/SqlTokens.h"
 
 namespace dac::oci {
 
@@ -28,64 +28,26 @@ StatementTraits statementTraits(ub2 statementType)
 
 namespace {
 
-// The tokens of a text without blanks and comments.
-struct Tokens {
-    QString text;
-    QList<SqlToken> list;
-
-    explicit Tokens(const QString& sql) : text(sql)
-    {
-        for (const SqlToken& token : tokenizeSql(text, SqlDialect::Oracle)) {
-            if (!token.isTrivia())
-                list.append(token);
-        }
-    }
-    qsizetype size() const { return list.size(); }
-    QStringView view(qsizetype i) const { return QStringView(text).mid(list[i].begin, list[i].length()); }
-    bool isKey(qsizetype i, QStringView keyword) const
-    {
-        return i < size() && isKeyword(text, list[i], keyword);
-    }
-    bool isSymbol(qsizetype i, QChar c) const
-    {
-        return i < size() && list[i].kind == SqlTokenKind::Symbol && view(i) == QStringView(&c, 1);
-    }
-    bool isName(qsizetype i) const
-    {
-        return i < size()
-            && ((list[i].kind == SqlTokenKind::Word) || (list[i].kind == SqlTokenKind::QuotedName && list[i].terminated));
-    }
-};
-
 // A name as the dictionary stores it: an unquoted name in upper case, a quoted one as written.
-QString storedName(const Tokens& tokens, qsizetype i)
+QString storedName(const SqlTokens& tokens, qsizetype i)
 {
     const QStringView text = tokens.view(i);
-    if (tokens.list[i].kind == SqlTokenKind::QuotedName)
+    if (tokens.at(i).kind == SqlTokenKind::QuotedName)
         return text.mid(1, text.size() - 2).toString().replace(QLatin1String("\"\""), QLatin1String("\""));
     return text.toString().toUpper();
 }
 
-bool isAnyKey(const Tokens& tokens, qsizetype i, std::initializer_list<const char*> keywords)
-{
-    for (const char* keyword : keywords) {
-        if (tokens.isKey(i, QString::fromLatin1(keyword)))
-            return true;
-    }
-    return false;
-}
-
 // Words that end the table reference or follow it.
-bool isClauseWord(const Tokens& tokens, qsizetype i)
+bool isClauseWord(const SqlTokens& tokens, qsizetype i)
 {
-    return isAnyKey(tokens, i,
-        { "WHERE", "ORDER", "FOR", "GROUP", "HAVING", "CONNECT", "START", "UNION", "INTERSECT",
-            "MINUS", "EXCEPT", "MODEL", "PIVOT", "UNPIVOT", "JOIN", "INNER", "LEFT", "RIGHT", "FULL",
-            "CROSS", "NATURAL", "OUTER", "PARTITION", "SAMPLE", "AS", "FETCH", "OFFSET", "WINDOW" });
+    return tokens.isAnyWord(i,
+        { u"WHERE", u"ORDER", u"FOR", u"GROUP", u"HAVING", u"CONNECT", u"START", u"UNION", u"INTERSECT",
+            u"MINUS", u"EXCEPT", u"MODEL", u"PIVOT", u"UNPIVOT", u"JOIN", u"INNER", u"LEFT", u"RIGHT", u"FULL",
+            u"CROSS", u"NATURAL", u"OUTER", u"PARTITION", u"SAMPLE", u"AS", u"FETCH", u"OFFSET", u"WINDOW" });
 }
 
 // One select-list item from token first to token last (inclusive).
-SingleTableQuery::Item readItem(const Tokens& tokens, qsizetype first, qsizetype last)
+SingleTableQuery::Item readItem(const SqlTokens& tokens, qsizetype first, qsizetype last)
 {
     SingleTableQuery::Item item;
     if (first == last && tokens.isSymbol(first, u'*')) {
@@ -107,7 +69,7 @@ SingleTableQuery::Item readItem(const Tokens& tokens, qsizetype first, qsizetype
         nameToken = i;
     }
     ++i;
-    if (i <= last && tokens.isKey(i, u"AS"))
+    if (i <= last && tokens.isWord(i, u"AS"))
         ++i;
     if (i <= last) {
         if (!(i == last && tokens.isName(i)))
@@ -118,7 +80,7 @@ SingleTableQuery::Item readItem(const Tokens& tokens, qsizetype first, qsizetype
     const QString name = storedName(tokens, nameToken);
     static const QStringList pseudoColumns = { "ROWID", "ROWNUM", "LEVEL", "NULL", "SYSDATE",
         "SYSTIMESTAMP", "USER", "UID" };
-    if (tokens.list[nameToken].kind == SqlTokenKind::Word && pseudoColumns.contains(name))
+    if (tokens.at(nameToken).kind == SqlTokenKind::Word && pseudoColumns.contains(name))
         return item;
     item.baseColumn = name;
     return item;
@@ -129,18 +91,16 @@ SingleTableQuery::Item readItem(const Tokens& tokens, qsizetype first, qsizetype
 SingleTableQuery analyzeSingleTableQuery(const QString& sql)
 {
     SingleTableQuery query;
-    const Tokens tokens(sql);
+    const SqlTokens tokens(sql, SqlDialect::Oracle);
     const qsizetype count = tokens.size();
-    for (const SqlToken& token : tokens.list) {
-        if (!token.terminated)
-            return query;
-    }
-    if (!tokens.isKey(0, u"SELECT"))
+    if (!tokens.allTerminated())
+        return query;
+    if (!tokens.isWord(0, u"SELECT"))
         return query;
     qsizetype i = 1;
-    if (isAnyKey(tokens, i, { "DISTINCT", "UNIQUE" }))
+    if (tokens.isAnyWord(i, { u"DISTINCT", u"UNIQUE" }))
         return query;
-    if (tokens.isKey(i, u"ALL"))
+    if (tokens.isWord(i, u"ALL"))
         ++i;
 
     // The select list, up to FROM at depth 0.
@@ -153,12 +113,12 @@ SingleTableQuery analyzeSingleTableQuery(const QString& sql)
             ++depth;
         else if (tokens.isSymbol(i, u')'))
             --depth;
-        else if (depth == 0 && (tokens.isSymbol(i, u',') || tokens.isKey(i, u"FROM"))) {
+        else if (depth == 0 && (tokens.isSymbol(i, u',') || tokens.isWord(i, u"FROM"))) {
             if (i == itemBegin)
                 return query;
             query.items.append(readItem(tokens, itemBegin, i - 1));
             itemBegin = i + 1;
-            if (tokens.isKey(i, u"FROM")) {
+            if (tokens.isWord(i, u"FROM")) {
                 fromToken = i;
                 break;
             }
@@ -186,7 +146,7 @@ SingleTableQuery analyzeSingleTableQuery(const QString& sql)
         aliasToken = i;
         ++i;
     }
-    if (i < count && !isAnyKey(tokens, i, { "WHERE", "ORDER", "FOR" }))
+    if (i < count && !tokens.isAnyWord(i, { u"WHERE", u"ORDER", u"FOR" }))
         return query;
 
     // Nothing in the rest may group, join another query or pivot.
@@ -197,20 +157,20 @@ SingleTableQuery analyzeSingleTableQuery(const QString& sql)
         else if (tokens.isSymbol(j, u')'))
             --depth;
         else if (depth == 0
-            && (isAnyKey(tokens, j, { "GROUP", "HAVING", "CONNECT", "START", "UNION", "INTERSECT",
-                    "MINUS", "EXCEPT", "MODEL", "PIVOT", "UNPIVOT" })
+            && (tokens.isAnyWord(j, { u"GROUP", u"HAVING", u"CONNECT", u"START", u"UNION", u"INTERSECT",
+                    u"MINUS", u"EXCEPT", u"MODEL", u"PIVOT", u"UNPIVOT" })
                 || tokens.isSymbol(j, u';')))
             return query;
     }
 
-    const qsizetype tableBegin = tokens.list[tableFirst].begin;
-    query.table = sql.mid(tableBegin, tokens.list[tableLast].end - tableBegin);
+    const qsizetype tableBegin = tokens.at(tableFirst).begin;
+    query.table = sql.mid(tableBegin, tokens.at(tableLast).end - tableBegin);
     const QString qualifier = aliasToken >= 0 ? tokens.view(aliasToken).toString() : query.table;
     QString text = sql;
-    const qsizetype fromBegin = tokens.list[fromToken].begin;
+    const qsizetype fromBegin = tokens.at(fromToken).begin;
     text.insert(fromBegin, QStringLiteral(", %1.ROWID ").arg(qualifier));
     if (query.items.size() == 1 && query.items[0].star && fromToken == listBegin + 1)
-        text.replace(tokens.list[listBegin].begin, 1, qualifier + QStringLiteral(".*"));
+        text.replace(tokens.at(listBegin).begin, 1, qualifier + QStringLiteral(".*"));
     query.withRowId = text;
     query.recognized = true;
     return query;

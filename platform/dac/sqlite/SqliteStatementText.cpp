@@ -1,91 +1,28 @@
 #include "platform/dac/sqlite/SqliteStatementText.h"
 
-#include "platform/dac/SqlLexer.h"
+#include "platform/dac/SqlTokens.h"
 #include "platform/dac/sqlite/SqliteDatabase.h"
+
+#include <map>
 
 namespace dac::sqlite {
 
 namespace {
 
-// The significant tokens of a statement with helpers to read them.
-class Tokens {
-public:
-    explicit Tokens(const QString& sql) : sql_(sql)
-    {
-        for (const SqlToken& t : tokenizeSql(sql, SqlDialect::SQLite)) {
-            if (!t.isTrivia())
-                tokens_.append(t);
-        }
-        // A final ";" is no part of the statement.
-        if (!tokens_.isEmpty() && isSymbol(size() - 1, u';'))
-            tokens_.removeLast();
-    }
-
-    qsizetype size() const { return tokens_.size(); }
-    const SqlToken& at(qsizetype i) const { return tokens_[i]; }
-    QString text(qsizetype i) const { return sql_.mid(tokens_[i].begin, tokens_[i].length()); }
-    QString text(qsizetype first, qsizetype last) const
-    {
-        return sql_.mid(tokens_[first].begin, tokens_[last].end - tokens_[first].begin);
-    }
-    bool isWord(qsizetype i, QStringView keyword) const { return i < size() && isKeyword(sql_, tokens_[i], keyword); }
-    bool isSymbol(qsizetype i, char16_t c) const
-    {
-        return i < size() && tokens_[i].kind == SqlTokenKind::Symbol && sql_[tokens_[i].begin] == QChar(c);
-    }
-    bool isName(qsizetype i) const
-    {
-        return i < size() && (tokens_[i].kind == SqlTokenKind::Word || tokens_[i].kind == SqlTokenKind::QuotedName);
-    }
-    // "?N": the number, 0 otherwise.
-    int parameterAt(qsizetype i) const
-    {
-        if (!isSymbol(i, u'?') || i + 1 >= size() || tokens_[i + 1].kind != SqlTokenKind::Number
-            || tokens_[i + 1].begin != tokens_[i].end)
-            return 0;
-        return text(i + 1).toInt();
-    }
-
-    // Indexes of the depth-0 commas between first and last (exclusive), as item ranges.
-    QList<QPair<qsizetype, qsizetype>> items(qsizetype first, qsizetype end) const
-    {
-        QList<QPair<qsizetype, qsizetype>> result;
-        int depth = 0;
-        qsizetype start = first;
-        for (qsizetype i = first; i < end; ++i) {
-            if (isSymbol(i, u'('))
-                ++depth;
-            else if (isSymbol(i, u')'))
-                --depth;
-            else if (depth == 0 && isSymbol(i, u',')) {
-                result.append({start, i});
-                start = i + 1;
-            }
-        }
-        result.append({start, end});
-        return result;
-    }
-
-    const QString& sql() const { return sql_; }
-
-private:
-    const QString& sql_;
-    QList<SqlToken> tokens_;
-};
-
-bool isClauseKeyword(const Tokens& t, qsizetype i)
+SqlTokens statementTokens(const QString& sql)
 {
-    for (const char16_t* k : {u"WHERE", u"ORDER", u"LIMIT", u"GROUP", u"HAVING", u"WINDOW", u"UNION", u"INTERSECT",
-                              u"EXCEPT", u"JOIN", u"INNER", u"LEFT", u"RIGHT", u"FULL", u"CROSS", u"NATURAL", u"ON",
-                              u"USING", u"INDEXED", u"NOT", u"RETURNING", u"SET", u"FROM", u"VALUES", u"DEFAULT"}) {
-        if (t.isWord(i, k))
-            return true;
-    }
-    return false;
+    return SqlTokens(sql, SqlDialect::SQLite, true);
 }
 
-// A column reference name[.name[.name]] from first to last (inclusive); its end when it is one.
-std::optional<qsizetype> columnReferenceEnd(const Tokens& t, qsizetype first, qsizetype end)
+bool isClauseKeyword(const SqlTokens& t, qsizetype i)
+{
+    return t.isAnyWord(i, {u"WHERE", u"ORDER", u"LIMIT", u"GROUP", u"HAVING", u"WINDOW", u"UNION", u"INTERSECT",
+                           u"EXCEPT", u"JOIN", u"INNER", u"LEFT", u"RIGHT", u"FULL", u"CROSS", u"NATURAL", u"ON",
+                           u"USING", u"INDEXED", u"NOT", u"RETURNING", u"SET", u"FROM", u"VALUES", u"DEFAULT"});
+}
+
+// A column reference name[.name[.name]] starting at first, ending before end; the index after it.
+std::optional<qsizetype> columnReferenceEnd(const SqlTokens& t, qsizetype first, qsizetype end)
 {
     qsizetype i = first;
     if (!t.isName(i))
@@ -94,6 +31,101 @@ std::optional<qsizetype> columnReferenceEnd(const Tokens& t, qsizetype first, qs
     for (int parts = 1; parts < 3 && t.isSymbol(i, u'.') && t.isName(i + 1) && i + 1 < end; ++parts)
         i += 2;
     return i;
+}
+
+// "?N" at token i: N, 0 otherwise.
+int parameterAt(const SqlTokens& t, qsizetype i)
+{
+    if (!t.isSymbol(i, u'?') || !t.isNumber(i + 1) || t.at(i + 1).begin != t.at(i).end)
+        return 0;
+    return t.text(i + 1).toInt();
+}
+
+bool opensSubquery(const SqlTokens& t, qsizetype i)
+{
+    return t.isSymbol(i, u'(') && t.isAnyWord(i + 1, {u"SELECT", u"WITH", u"VALUES"});
+}
+
+bool isAggregateName(QStringView name)
+{
+    for (QStringView aggregate : {u"count", u"sum", u"avg", u"min", u"max", u"total", u"group_concat", u"string_agg",
+                                  u"json_group_array", u"json_group_object", u"jsonb_group_array",
+                                  u"jsonb_group_object"}) {
+        if (name.compare(aggregate, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// True when the select list from first to end (exclusive) aggregates or uses a window function
+// outside its sub-queries.
+bool aggregates(const SqlTokens& t, qsizetype first, qsizetype end)
+{
+    for (qsizetype i = first; i < end; ++i) {
+        if (opensSubquery(t, i)) {
+            i = t.closingParenthesis(i);
+            continue;
+        }
+        if (t.isWord(i, u"OVER") || t.isWord(i, u"FILTER"))
+            return true;
+        if (t.at(i).kind == SqlTokenKind::Word && t.isSymbol(i + 1, u'(') && isAggregateName(t.view(i)))
+            return true;
+    }
+    return false;
+}
+
+// The name a select item is known by in the statement: "expr [AS] alias"; empty without one.
+QString aliasOf(const SqlTokens& t, qsizetype afterReference, qsizetype end)
+{
+    if (afterReference + 1 == end && t.isName(afterReference))
+        return unquoteName(t.text(afterReference));
+    if (afterReference + 2 == end && t.isWord(afterReference, u"AS") && t.isName(afterReference + 1))
+        return unquoteName(t.text(afterReference + 1));
+    return {};
+}
+
+// A large-object column of the result: how the rewritten statement names it, and its alias.
+struct LobItem {
+    QString reference;
+    QString alias;
+};
+
+// The ORDER BY terms between first and end that name a large-object column by its position or
+// alias, with the reference that takes their place (the rewritten select list reads typeof()
+// there). False when an alias of such a column is used anywhere else after FROM.
+bool orderTermsOnLobColumns(const SqlTokens& t, qsizetype from, qsizetype orderFirst, qsizetype orderEnd,
+                            const QMap<qsizetype, LobItem>& lobs, std::map<qsizetype, QString>* replacements)
+{
+    auto lobByAlias = [&](qsizetype i) -> const LobItem* {
+        if (!t.isName(i) || t.isSymbol(i - 1, u'.') || t.isSymbol(i + 1, u'.'))
+            return nullptr;
+        const QString name = unquoteName(t.text(i));
+        for (const LobItem& lob : lobs) {
+            if (!lob.alias.isEmpty() && lob.alias.compare(name, Qt::CaseInsensitive) == 0)
+                return &lob;
+        }
+        return nullptr;
+    };
+    if (orderFirst < orderEnd) {
+        for (const auto& term : t.items(orderFirst, orderEnd)) {
+            const qsizetype keyEnd = t.findAtDepthZero(term.first, term.second, [&](qsizetype i) {
+                return t.isAnyWord(i, {u"COLLATE", u"ASC", u"DESC", u"NULLS"});
+            });
+            if (keyEnd != term.first + 1)
+                continue;
+            bool integer = false;
+            const qsizetype position = t.isNumber(term.first) ? t.text(term.first).toLongLong(&integer) : 0;
+            if (integer && lobs.contains(position))
+                replacements->emplace(term.first, lobs[position].reference);
+            else if (const LobItem* lob = lobByAlias(term.first))
+                replacements->emplace(term.first, lob->reference);
+        }
+    }
+    for (qsizetype i = from + 1; i < t.size(); ++i) {
+        if (!replacements->contains(i) && lobByAlias(i))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -115,7 +147,7 @@ QString unquoteName(const QString& token)
 
 std::optional<QString> rowAddressQuery(const QString& sql, const QList<QueryColumn>& columns, const QString& rowidName)
 {
-    const Tokens t(sql);
+    const SqlTokens t = statementTokens(sql);
     if (!t.isWord(0, u"SELECT") || rowidName.isEmpty())
         return std::nullopt;
     qsizetype listStart = 1;
@@ -126,27 +158,8 @@ std::optional<QString> rowAddressQuery(const QString& sql, const QList<QueryColu
         listStart = 2;
 
     // The select list up to FROM; no aggregates or window functions in it.
-    qsizetype from = -1;
-    int depth = 0;
-    for (qsizetype i = listStart; i < t.size(); ++i) {
-        if (t.isSymbol(i, u'('))
-            ++depth;
-        else if (t.isSymbol(i, u')'))
-            --depth;
-        else if (depth == 0 && t.isWord(i, u"FROM")) {
-            from = i;
-            break;
-        }
-        if (t.isWord(i, u"OVER"))
-            return std::nullopt;
-        if (t.at(i).kind == SqlTokenKind::Word && t.isSymbol(i + 1, u'(')) {
-            const QString name = t.text(i).toLower();
-            if (name == u"count" || name == u"sum" || name == u"avg" || name == u"min" || name == u"max"
-                || name == u"total" || name == u"group_concat" || name == u"string_agg")
-                return std::nullopt;
-        }
-    }
-    if (from < 0)
+    const qsizetype from = t.findAtDepthZero(listStart, t.size(), [&](qsizetype i) { return t.isWord(i, u"FROM"); });
+    if (from == t.size() || aggregates(t, listStart, from))
         return std::nullopt;
 
     // FROM name[.name] [[AS] alias]
@@ -171,31 +184,20 @@ std::optional<QString> rowAddressQuery(const QString& sql, const QList<QueryColu
         qualifier = t.text(i);
         ++i;
     }
-    if (i < t.size() && !t.isWord(i, u"WHERE") && !t.isWord(i, u"ORDER") && !t.isWord(i, u"LIMIT"))
+    if (i < t.size() && !t.isAnyWord(i, {u"WHERE", u"ORDER", u"LIMIT"}))
         return std::nullopt;
 
-    // The rest: no grouping or compound parts; remember ordinals after ORDER BY.
-    QList<int> ordinals;
-    bool inOrderBy = false;
-    depth = 0;
-    for (; i < t.size(); ++i) {
-        if (t.isSymbol(i, u'('))
-            ++depth;
-        else if (t.isSymbol(i, u')'))
-            --depth;
-        if (depth != 0)
-            continue;
-        for (const char16_t* k : {u"GROUP", u"HAVING", u"WINDOW", u"UNION", u"INTERSECT", u"EXCEPT", u"JOIN"}) {
-            if (t.isWord(i, k))
-                return std::nullopt;
-        }
-        if (t.isWord(i, u"ORDER"))
-            inOrderBy = true;
-        else if (t.isWord(i, u"LIMIT"))
-            inOrderBy = false;
-        else if (inOrderBy && t.at(i).kind == SqlTokenKind::Number)
-            ordinals << t.text(i).toInt();
-    }
+    // The rest: no grouping or compound parts; where ORDER BY's terms are.
+    const qsizetype stop = t.findAtDepthZero(i, t.size(), [&](qsizetype k) {
+        return t.isAnyWord(k, {u"GROUP", u"HAVING", u"WINDOW", u"UNION", u"INTERSECT", u"EXCEPT", u"JOIN"});
+    });
+    if (stop != t.size())
+        return std::nullopt;
+    const qsizetype order = t.findAtDepthZero(i, t.size(), [&](qsizetype k) { return t.isWord(k, u"ORDER"); });
+    const qsizetype orderFirst = order + 2;
+    const qsizetype orderEnd =
+        order == t.size() ? order
+                          : t.findAtDepthZero(orderFirst, t.size(), [&](qsizetype k) { return t.isWord(k, u"LIMIT"); });
 
     // Items to result columns.
     const auto items = t.items(listStart, from);
@@ -223,6 +225,7 @@ std::optional<QString> rowAddressQuery(const QString& sql, const QList<QueryColu
     }
 
     QStringList out;
+    QMap<qsizetype, LobItem> lobs; // by 1-based result position
     qsizetype c = 0;
     for (const auto& item : items) {
         if (isStar(item)) {
@@ -231,23 +234,27 @@ std::optional<QString> rowAddressQuery(const QString& sql, const QList<QueryColu
                 if (column.originColumn.isEmpty())
                     return std::nullopt;
                 const QString ref = qualifier + QLatin1Char('.') + quoteName(column.originColumn);
-                out << (column.largeObject ? QStringLiteral("typeof(%1)").arg(ref) : ref);
+                if (column.largeObject) {
+                    lobs.insert(c + 1, LobItem{ref, {}});
+                    out << QStringLiteral("typeof(%1)").arg(ref);
+                } else {
+                    out << ref;
+                }
             }
             continue;
         }
         const QueryColumn& column = columns[c];
         if (column.largeObject) {
-            if (ordinals.contains(static_cast<int>(c + 1)))
-                return std::nullopt;
             const auto refEnd = columnReferenceEnd(t, item.first, item.second);
             if (!refEnd)
                 return std::nullopt;
             const qsizetype after = *refEnd;
-            const bool aliasOnly = after == item.second || (after + 1 == item.second && t.isName(after))
-                                || (after + 2 == item.second && t.isWord(after, u"AS") && t.isName(after + 1));
-            if (!aliasOnly)
+            const QString alias = aliasOf(t, after, item.second);
+            if (after != item.second && alias.isEmpty())
                 return std::nullopt;
-            out << QStringLiteral("typeof(%1)").arg(t.text(item.first, after - 1));
+            const QString ref = t.text(item.first, after - 1);
+            lobs.insert(c + 1, LobItem{ref, alias});
+            out << QStringLiteral("typeof(%1)").arg(ref);
         } else {
             out << t.text(item.first, item.second - 1);
         }
@@ -255,16 +262,25 @@ std::optional<QString> rowAddressQuery(const QString& sql, const QList<QueryColu
     }
     out << qualifier + QLatin1Char('.') + rowidName;
 
+    std::map<qsizetype, QString> replacements; // token -> text
+    if (!orderTermsOnLobColumns(t, from, orderFirst, orderEnd, lobs, &replacements))
+        return std::nullopt;
+    QString rest = sql.mid(t.at(from).begin);
+    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it) {
+        const SqlToken& token = t.at(it->first);
+        rest.replace(token.begin - t.at(from).begin, token.length(), it->second);
+    }
+
     QString result = sql.left(t.at(0).begin) + QStringLiteral("SELECT ");
     if (all)
         result += QStringLiteral("ALL ");
-    result += out.join(QStringLiteral(", ")) + QLatin1Char(' ') + sql.mid(t.at(from).begin);
+    result += out.join(QStringLiteral(", ")) + QLatin1Char(' ') + rest;
     return result;
 }
 
 std::optional<WriteTarget> writeTarget(const QString& sql)
 {
-    const Tokens t(sql);
+    const SqlTokens t = statementTokens(sql);
     WriteTarget target;
     qsizetype i = 0;
     const bool insert = t.isWord(0, u"INSERT") || t.isWord(0, u"REPLACE");
@@ -293,10 +309,8 @@ std::optional<WriteTarget> writeTarget(const QString& sql)
         target.table = unquoteName(t.text(i + 1));
         i += 2;
     }
-    for (qsizetype k = 0; k < t.size(); ++k) {
-        if (t.isWord(k, u"RETURNING"))
-            return std::nullopt;
-    }
+    if (t.findAtDepthZero(0, t.size(), [&](qsizetype k) { return t.isWord(k, u"RETURNING"); }) != t.size())
+        return std::nullopt;
     QMap<int, QStringList> assigned;
     if (insert) {
         if (t.isWord(i, u"AS") || !t.isSymbol(i, u'('))
@@ -313,23 +327,14 @@ std::optional<WriteTarget> writeTarget(const QString& sql)
         i = close + 1;
         if (!t.isWord(i, u"VALUES") || !t.isSymbol(i + 1, u'('))
             return std::nullopt;
-        int depth = 0;
-        qsizetype valuesEnd = -1;
-        for (qsizetype k = i + 1; k < t.size(); ++k) {
-            if (t.isSymbol(k, u'('))
-                ++depth;
-            else if (t.isSymbol(k, u')') && --depth == 0) {
-                valuesEnd = k;
-                break;
-            }
-        }
-        if (valuesEnd < 0 || valuesEnd + 1 != t.size())
+        const qsizetype valuesEnd = t.closingParenthesis(i + 1);
+        if (valuesEnd + 1 != t.size())
             return std::nullopt; // more rows, ON CONFLICT and the like
         const auto values = t.items(i + 2, valuesEnd);
         if (values.size() != names.size())
             return std::nullopt;
         for (qsizetype k = 0; k < values.size(); ++k) {
-            const int n = t.parameterAt(values[k].first);
+            const int n = parameterAt(t, values[k].first);
             if (n > 0 && values[k].second - values[k].first == 2)
                 assigned[n] << names[k];
         }
@@ -344,21 +349,12 @@ std::optional<WriteTarget> writeTarget(const QString& sql)
         if (!t.isWord(i, u"SET"))
             return std::nullopt;
         ++i;
-        qsizetype end = i;
-        int depth = 0;
-        for (; end < t.size(); ++end) {
-            if (t.isSymbol(end, u'('))
-                ++depth;
-            else if (t.isSymbol(end, u')'))
-                --depth;
-            else if (depth == 0 && (t.isWord(end, u"FROM") || t.isWord(end, u"WHERE") || t.isWord(end, u"ORDER")
-                                    || t.isWord(end, u"LIMIT")))
-                break;
-        }
+        const qsizetype end = t.findAtDepthZero(
+            i, t.size(), [&](qsizetype k) { return t.isAnyWord(k, {u"FROM", u"WHERE", u"ORDER", u"LIMIT"}); });
         for (const auto& item : t.items(i, end)) {
             if (item.second - item.first < 3 || !t.isName(item.first) || !t.isSymbol(item.first + 1, u'='))
                 return std::nullopt;
-            const int n = t.parameterAt(item.first + 2);
+            const int n = parameterAt(t, item.first + 2);
             if (n > 0 && item.second - item.first == 4)
                 assigned[n] << unquoteName(t.text(item.first));
         }
@@ -367,7 +363,7 @@ std::optional<WriteTarget> writeTarget(const QString& sql)
     for (auto it = assigned.cbegin(); it != assigned.cend(); ++it) {
         qsizetype uses = 0;
         for (qsizetype k = 0; k < t.size(); ++k) {
-            if (t.parameterAt(k) == it.key())
+            if (parameterAt(t, k) == it.key())
                 ++uses;
         }
         if (uses == it.value().size())

@@ -19,9 +19,11 @@ struct QueryColumn {
 // For "SELECT [ALL] items FROM table [[AS] alias] [WHERE ...] [ORDER BY ...] [LIMIT ...]": the
 // same query with every large-object column read as typeof(column) (the engine then does not
 // load the value) and the row address (rowidName) added as the last column. Items are plain
-// expressions, "*" or "alias.*", whose columns are given in result order. Nothing for any
-// other shape (DISTINCT, joins, sub-queries in FROM, GROUP BY, aggregates, compound queries,
-// ordering by the position of a large-object column).
+// expressions, "*" or "alias.*", whose columns are given in result order. An ORDER BY term that
+// names a large-object column by its position or alias is replaced by the column itself, so the
+// rows keep their order. Nothing for any other shape (DISTINCT, joins, sub-queries in FROM,
+// GROUP BY, aggregates or window functions outside sub-queries, compound queries, the alias of a
+// large-object column used outside a lone ORDER BY term).
 std::optional<QString> rowAddressQuery(const QString& sql, const QList<QueryColumn>& columns, const QString& rowidName);
 
 // The target of "INSERT [OR x] INTO t (cols) VALUES (exprs)" and "UPDATE [OR x] t SET col =

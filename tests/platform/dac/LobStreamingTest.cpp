@@ -89,6 +89,25 @@ TEST_F(LobStreamingTest, AStarQueryWithAnAliasReadsThroughTheRowAddress)
     EXPECT_EQ(ds.updatingTable(), QStringLiteral("\"main\".\"docs\""));
 }
 
+TEST_F(LobStreamingTest, OrderingByThePositionOrAliasOfALargeObjectSortsByItsValue)
+{
+    run(QStringLiteral("create table docs (id NUMBER(10), data BLOB);"
+                       "insert into docs values (1, x'03'); insert into docs values (2, x'01');"
+                       "insert into docs values (3, x'02');"));
+    for (const char* sql : {"select * from docs order by 2", "select d.* from docs d order by 2 desc",
+                            "select id, data as v from docs order by v"}) {
+        DataSet ds(&connection);
+        ds.setSql(QString::fromLatin1(sql));
+        ds.open();
+        QList<qint64> ids;
+        for (; !ds.eof(); ds.next())
+            ids << ds.field(0).asInteger();
+        const bool descending = QByteArray(sql).contains("desc");
+        EXPECT_EQ(ids, descending ? QList<qint64>({1, 3, 2}) : QList<qint64>({2, 3, 1})) << sql;
+        EXPECT_TRUE(ds.canModify()) << sql; // still read through the row address
+    }
+}
+
 TEST_F(LobStreamingTest, ALargeParameterFromAFileIsWrittenInChunks)
 {
     run(QStringLiteral("create table docs (id NUMBER(10), data BLOB, note CLOB)"));

@@ -1,3 +1,4 @@
+#include "platform/dac/Configuration.h"
 #include "platform/dac/DatabaseError.h"
 #include "platform/dac/oci/OciLibrary.h"
 #include "platform/os/OracleHome.h"
@@ -87,14 +88,14 @@ TEST(OciLibraryTest, TheLogonLibraryComesFromTheSettingAndTheOracleHome)
     ASSERT_TRUE(home.isValid());
     FixedOracleHome source(home.path());
     setOracleHomeSource(&source);
-    setClientLibrarySetting(QStringLiteral(FAKE_CLIENT_LIBRARY));
+    dac::configure({QStringLiteral(FAKE_CLIENT_LIBRARY)});
     QString message;
     try {
         clientLibrary();
     } catch (const DatabaseError& e) {
         message = e.message();
     }
-    setClientLibrarySetting(QString());
+    dac::configure({});
     setOracleHomeSource(nullptr);
     EXPECT_TRUE(message.contains(QStringLiteral("OCIEnvNlsCreate"))) << message.toStdString();
     EXPECT_TRUE(message.contains(home.path())) << message.toStdString();

@@ -24,3 +24,7 @@ public:
 private:
     std::unique_ptr<Ui::TTextViewerForm> ui_;
 };
+
+// Shows the file's text in a modal read-only viewer captioned with FileName. Raises FileError,
+// before anything is shown, when the file cannot be read.
+void ShowTextFile(const QString& FileName);

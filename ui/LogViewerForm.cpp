@@ -1,4 +1,4 @@
-#include "app/LogViewerForm.h"
+#include "ui/LogViewerForm.h"
 
 #include "app/DebugHelper.h"
 

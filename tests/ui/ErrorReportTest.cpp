@@ -3,11 +3,11 @@
 #include "app/AppSettings.h"
 #include "app/DebugHelper.h"
 #include "app/ErrorReport.h"
-#include "app/ExceptionReportDlg.h"
-#include "app/HttpClient.h"
+#include "ui/ExceptionReportDlg.h"
 #include "app/Log.h"
 #include "app/Prompts.h"
-#include "app/Screenshot.h"
+#include "ui/Screenshot.h"
+#include "ui/WidgetWindowLayer.h"
 #include "platform/Exception.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestPaths.h"
@@ -125,10 +125,12 @@ protected:
         TDebugHelper::Start();
         TDebugHelper::Clear();
         setPrompts(&fake);
+        setWindowLayer(&windows);
     }
 
     void TearDown() override
     {
+        setWindowLayer(nullptr);
         setPrompts(nullptr);
         TDebugHelper::Clear();
     }
@@ -138,6 +140,7 @@ protected:
 
     LocalHttpServer server;
     FakePrompts fake;
+    TWidgetWindowLayer windows;
 
 private:
     QTemporaryDir dataHome_;
@@ -494,69 +497,6 @@ TEST_F(ErrorReportTest, HandleExceptionOutsideAWindowRunOnlyLogs)
 
     EXPECT_EQ(fake.execCount, 0);
     EXPECT_TRUE(TDebugHelper::GetLog().contains(QLatin1String("[error]\tNo display")));
-}
-
-class HttpClientTest : public ::testing::Test {
-protected:
-    LocalHttpServer server;
-};
-
-TEST_F(HttpClientTest, OnlyA2xxReplyIsASuccess)
-{
-    struct Case {
-        int status;
-        bool ok;
-    };
-    for (const Case c : {Case{200, true}, Case{204, true}, Case{404, false}, Case{500, false}}) {
-        SCOPED_TRACE(c.status);
-        server.setStatus(c.status);
-        HttpClient client;
-        if (c.ok) {
-            EXPECT_NO_THROW(client.post(server.url(), "text/plain", "x"));
-        } else {
-            try {
-                client.post(server.url(), "text/plain", "x");
-                ADD_FAILURE() << "no exception";
-            } catch (const Exception& e) {
-                EXPECT_TRUE(e.message().contains(QString::number(c.status))) << e.message().toStdString();
-            }
-        }
-        EXPECT_EQ(client.lastStatus(), c.status);
-    }
-}
-
-TEST_F(HttpClientTest, GetSendsTheHeaderAndReturnsTheBody)
-{
-    server.setBody("5.3");
-    HttpClient client;
-    client.setHeader("X-Product", "Vantrel");
-    EXPECT_EQ(client.get(server.url(QStringLiteral("/version.php?p=1"))), "5.3");
-    ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(server.requests()[0].method, "GET");
-    EXPECT_EQ(server.requests()[0].target, "/version.php?p=1");
-    EXPECT_EQ(server.requests()[0].header("x-product"), "Vantrel");
-}
-
-TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut)
-{
-    server.setAnswering(false);
-    HttpClient client;
-    client.setTimeoutMs(300);
-    try {
-        client.post(server.url(QStringLiteral("/report_exception.php")), "text/plain", "x");
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("timed out"))) << e.message().toStdString();
-    }
-    EXPECT_EQ(server.requests().size(), 1);
-}
-
-TEST_F(HttpClientTest, AnUnreadableFileFailsBeforeAnythingIsSent)
-{
-    HttpClient client;
-    EXPECT_THROW(client.postMultipart(server.url(), {}, QStringLiteral("screenshot"), QStringLiteral("/nonexistent/x.jpg")),
-                 FileError);
-    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-#include "app/TextViewerForm.h"
+#include "ui/TextViewerForm.h"
 
 #include "app/Prompts.h"
+#include "app/TextFiles.h"
 
 #include "ui_TextViewerForm.h"
 
@@ -41,4 +42,12 @@ void TTextViewerForm::ShowText(const QString& Text)
         move(frame.topLeft());
     }
     prompts().exec(*this);
+}
+
+void ShowTextFile(const QString& FileName)
+{
+    const QString text = ReadTextFile(FileName);
+    TTextViewerForm viewer;
+    viewer.setWindowTitle(FileName);
+    viewer.ShowText(text);
 }

@@ -1,4 +1,4 @@
-#include "app/ExceptionReportDlg.h"
+#include "ui/ExceptionReportDlg.h"
 
 #include "ui_ExceptionReportDlg.h"
 

@@ -1,4 +1,4 @@
-#include "app/GuiApplication.h"
+#include "ui/GuiApplication.h"
 
 #include "app/App.h"
 #include "platform/Exception.h"

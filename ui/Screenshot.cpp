@@ -1,4 +1,4 @@
-#include "app/Screenshot.h"
+#include "ui/Screenshot.h"
 
 #include <QApplication>
 #include <QFile>

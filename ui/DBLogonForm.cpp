@@ -1,4 +1,4 @@
-#include "db/DBLogonForm.h"
+#include "ui/DBLogonForm.h"
 
 #include "app/Prompts.h"
 
@@ -12,7 +12,7 @@ void TDBLogonForm::SetConnection(dac::Connection* Connection)
     InitForConnection();
 }
 
-void TDBLogonForm::SetMode(int Mode)
+void TDBLogonForm::SetMode(TLogonFormMode Mode)
 {
     this->Mode = Mode;
 }

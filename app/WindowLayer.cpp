@@ -1,0 +1,17 @@
+#include "app/WindowLayer.h"
+
+namespace {
+
+TWindowLayer* installed = nullptr;
+
+} // namespace
+
+TWindowLayer* windowLayer()
+{
+    return installed;
+}
+
+void setWindowLayer(TWindowLayer* Layer)
+{
+    installed = Layer;
+}

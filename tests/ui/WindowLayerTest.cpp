@@ -1,0 +1,52 @@
+#include "app/App.h"
+#include "tests/support/FakePrompts.h"
+#include "ui/WidgetWindowLayer.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+// A bare application object: the layer only needs one to hand to the main window.
+class BareApp : public TApp {};
+
+class ScriptedMainWindow : public TWidgetWindowLayer {
+public:
+    std::function<void(QWidget&)> onMainForm;
+
+protected:
+    std::unique_ptr<QWidget> CreateMainForm(TApp& App) override
+    {
+        auto form = TWidgetWindowLayer::CreateMainForm(App);
+        if (onMainForm)
+            onMainForm(*form);
+        return form;
+    }
+};
+
+} // namespace
+
+TEST(WidgetWindowLayer, RunsTheMainWindowAndFreesEveryWindowAfterIt)
+{
+    FakePrompts fake;
+    fake.strict = true;
+    BareApp app;
+    ScriptedMainWindow layer;
+    QPointer<QWidget> mainForm;
+    QPointer<QWidget> otherWindow;
+    layer.onMainForm = [&](QWidget& form) {
+        mainForm = &form;
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Vantrel"));
+        otherWindow = new QMainWindow();
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(mainForm->isVisible());
+            mainForm->close();
+        });
+    };
+    layer.RunMainWindow(app);
+    EXPECT_TRUE(mainForm.isNull());
+    EXPECT_TRUE(otherWindow.isNull()) << "every window is freed before the services";
+}

@@ -1,0 +1,41 @@
+#include "ui/ControlHelpers.h"
+
+#include "platform/Exception.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QWidget>
+
+QObject* FindChildControl(QWidget* Form, const QString& Name)
+{
+    QObject* child = Form->findChild<QObject*>(Name);
+    if (!child)
+        throw Exception(QStringLiteral("Can not find '%1' in '%2'").arg(Name, Form->objectName()));
+    return child;
+}
+
+void SelectComboText(QComboBox* Combo, const QString& Text)
+{
+    const int index = Combo->findText(Text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        Combo->setCurrentIndex(index);
+}
+
+void FocusIfPossible(QWidget* Control)
+{
+    if (Control && Control->isEnabled() && Control->isVisible())
+        Control->setFocus();
+}
+
+void FitComboDropDownWidth(QComboBox* Combo)
+{
+    const QFontMetrics metrics(Combo->font());
+    int widest = 0;
+    for (int i = 0; i < Combo->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(Combo->itemText(i)));
+    // The margin is added to the text width only, so dropping the list down again does not
+    // widen it further.
+    const int width = widest + metrics.horizontalAdvance(QStringLiteral("ok"));
+    Combo->view()->setMinimumWidth(qMax(Combo->view()->minimumWidth(), width));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QObject;
+class QWidget;
+
+// The form's child object of that name. Raises "Can not find '<name>' in '<form name>'".
+QObject* FindChildControl(QWidget* Form, const QString& Name);
+// Selects the item of exactly that text; the selection stays when there is none.
+void SelectComboText(QComboBox* Combo, const QString& Text);
+// Gives the control the focus when it is enabled and visible; otherwise does nothing.
+void FocusIfPossible(QWidget* Control);
+// Widens the drop-down list to the widest item text plus the width of "ok" (never narrower
+// than it is).
+void FitComboDropDownWidth(QComboBox* Combo);

@@ -1,0 +1,25 @@
+#include "ui/WindowRun.h"
+
+#include "app/Prompts.h"
+#include "transfer/SessionSaver.h"
+#include "ui/GuiApplication.h"
+#include "ui/SessionSaveDlg.h"
+#include "ui/WidgetPrompts.h"
+#include "ui/WidgetWindowLayer.h"
+
+int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplication)
+{
+    TGuiApplication application(argc, argv);
+    WidgetPrompts dialogs;
+    TWidgetWindowLayer layer;
+    setPrompts(&dialogs);
+    setWindowLayer(&layer);
+    TSessionSaver::SetSaveWindow(ShowSessionSaveWindow);
+
+    const int result = RunApplication();
+
+    TSessionSaver::SetSaveWindow(nullptr);
+    setWindowLayer(nullptr);
+    setPrompts(nullptr);
+    return result;
+}
