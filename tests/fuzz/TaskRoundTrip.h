@@ -7,7 +7,8 @@
 
 // A task file loaded, described, saved to a new file and loaded again is the same task both
 // times, and the task reports no change right after its save. check compares what SameAs
-// cannot see (the statement a text means).
+// cannot see (the statement a text means). The description may differ: it shows a statement
+// as typed, and the file holds it folded to one line.
 template <class Session>
 void checkTaskRoundTrip(const QByteArray& bytes, const QString& extension,
                         const std::function<void(const Session& first, const Session& second)>& check)
@@ -20,7 +21,7 @@ void checkTaskRoundTrip(const QByteArray& bytes, const QString& extension,
 
     Session first;
     first.LoadFromFile(path);
-    const QString description = first.GetDescription();
+    first.GetDescription();
     first.IsBlank();
     first.SaveToFile(savedPath);
 
@@ -28,8 +29,7 @@ void checkTaskRoundTrip(const QByteArray& bytes, const QString& extension,
     second.LoadFromFile(savedPath);
     check(first, second);
     fuzzCheck(first.SameAs(second), "a saved task loads as the same task");
-    fuzzCheck(second.GetDescription() == description, "a saved task describes itself the same",
-              description + QStringLiteral("\n---\n") + second.GetDescription());
+    second.GetDescription();
     fuzzCheck(!first.IsChanged(), "a task right after its save is unchanged");
 
     // Saving the loaded copy again changes nothing more.
