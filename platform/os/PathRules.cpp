@@ -38,15 +38,6 @@ Qt::CaseSensitivity pathCase()
 #endif
 }
 
-QDir::Filters ordinaryFileFilters()
-{
-#if defined(Q_OS_WIN)
-    return QDir::Files | QDir::Hidden | QDir::System;
-#else
-    return QDir::Files | QDir::Hidden;
-#endif
-}
-
 QString fileExtension(const QString& Path)
 {
     const qsizetype dot = Path.lastIndexOf(QLatin1Char('.'));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDir>
 #include <QString>
 
 namespace os {
@@ -11,10 +10,6 @@ bool isDirSeparator(QChar c);
 bool isPathDelimiter(QChar c);
 // How file names compare: without case on Windows, with case elsewhere.
 Qt::CaseSensitivity pathCase();
-// The kinds of directory entry that are files to read: hidden ones too, and on Windows those
-// marked "system" and shortcuts (elsewhere the system kind means pipes, sockets, devices and
-// broken links, which are no files to read).
-QDir::Filters ordinaryFileFilters();
 
 // The one rule for the extension of a file name: the text of Path's last "." to its end, dot
 // included. Empty when there is no ".", when a "\", "/" or ":" follows the last "." (it is in

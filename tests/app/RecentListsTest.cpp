@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "platform/Exception.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/UserFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,21 +17,9 @@ class RecentLists : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
         appData = GetAppDataDir();
         ASSERT_TRUE(appData.startsWith(home.path()));
         ASSERT_TRUE(QDir().mkpath(appData));
-    }
-
-    void TearDown() override
-    {
-        if (hadDataHome)
-            qputenv("XDG_DATA_HOME", oldDataHome);
-        else
-            qunsetenv("XDG_DATA_HOME");
     }
 
     QString tasksFile() const { return appData + QStringLiteral("saved_tasks.txt"); }
@@ -58,10 +47,8 @@ protected:
         return result;
     }
 
-    QTemporaryDir home;
+    TemporaryUserFolder home;
     QString appData;
-    bool hadDataHome = false;
-    QByteArray oldDataHome;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/TestEchoServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestSshd.h"
+#include "tests/support/UserFolder.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -65,24 +66,12 @@ class SSHConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dataHome_.isValid());
-        oldDataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
         prompts_.standingAnswer = Prompts::Yes;
-    }
-
-    void TearDown() override
-    {
-        if (oldDataHome_.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", oldDataHome_);
     }
 
     QString keyFile() const { return GetAppDataDir() + QStringLiteral("ssh_known_hosts"); }
 
-    QTemporaryDir dataHome_;
-    QByteArray oldDataHome_;
+    TemporaryUserFolder user_;
     FakePrompts prompts_;
 };
 
@@ -94,7 +83,7 @@ TEST_F(SSHConnectionTest, FreshConnectionHasItsStartValues)
     EXPECT_EQ(connection.Port, 0);
     EXPECT_EQ(connection.RemotePort, 0);
     EXPECT_TRUE(connection.Host.isEmpty() && connection.UserName.isEmpty() && connection.Password.isEmpty());
-    EXPECT_EQ(connection.Storage.fileName(), dataHome_.path() + QStringLiteral("/Vantrel/ssh_known_hosts"));
+    EXPECT_EQ(connection.Storage.fileName(), user_.dataHome() + QStringLiteral("/Vantrel/ssh_known_hosts"));
     EXPECT_FALSE(connection.IsTunnelOpen());
 }
 

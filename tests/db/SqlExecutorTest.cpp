@@ -14,16 +14,11 @@ using namespace dac;
 
 namespace {
 
-class ScriptRunner : public ::testing::Test {
+class ScriptRunner : public SqliteTestDatabase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("script.db"));
-        runSqliteScript(path, QStringLiteral("create table T (N INTEGER)"));
-        connection.setProviderName(QStringLiteral("SQLite"));
-        connection.setDatabase(path);
-        connection.open();
+        SetUpWith(QStringLiteral("create table T (N INTEGER)"));
         executor.SetConnection(&connection);
         TLog::GetGlobalLogger()->AddAppender(&log);
     }
@@ -52,9 +47,6 @@ protected:
         return QString();
     }
 
-    QTemporaryDir dir;
-    QString path;
-    Connection connection;
     TUniSqlExecutor executor;
     TMemoryLogAppender log;
 };

@@ -1,5 +1,7 @@
 #include "tests/support/SqliteFixtures.h"
 
+#include "tests/support/OracleEngine.h"
+
 #include <QFile>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -50,25 +52,38 @@ QByteArray bytesOf(dac::Connection& connection, const QString& sql)
     return q.field(0).asBytes();
 }
 
-EmbeddedEngineVariable::EmbeddedEngineVariable(const QString& path)
-    : old_(qgetenv(dac::kEmbeddedDatabaseVariable)), wasSet_(qEnvironmentVariableIsSet(dac::kEmbeddedDatabaseVariable))
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const QString& value)
+    : name_(name), old_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
 {
-    qputenv(dac::kEmbeddedDatabaseVariable, path.toLocal8Bit());
+    if (value.isNull())
+        qunsetenv(name_);
+    else
+        qputenv(name_, value.toLocal8Bit());
 }
 
-EmbeddedEngineVariable::~EmbeddedEngineVariable()
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
 {
     if (wasSet_)
-        qputenv(dac::kEmbeddedDatabaseVariable, old_);
+        qputenv(name_, old_);
     else
-        qunsetenv(dac::kEmbeddedDatabaseVariable);
+        qunsetenv(name_);
+}
+
+EmbeddedEngineVariable::EmbeddedEngineVariable(const QString& path)
+    : ScopedEnvironmentVariable(dac::kEmbeddedDatabaseVariable, path)
+{
 }
 
 void SqliteTestDatabase::SetUp()
 {
+    SetUpWith(QString());
+}
+
+void SqliteTestDatabase::SetUpWith(const QString& script)
+{
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath(QStringLiteral("test.db"));
-    ASSERT_TRUE(createEmptyDatabaseFile(path));
+    ASSERT_NO_THROW(runSqliteScript(path, script));
     connection.setProviderName(QStringLiteral("SQLite"));
     connection.setDatabase(path);
     connection.open();
@@ -81,11 +96,14 @@ void SqliteTestDatabase::run(const QString& script)
     s.execute();
 }
 
-EmbeddedOracle::EmbeddedOracle() : file(dir.filePath(QStringLiteral("embedded.db"))), variable(file)
+EmbeddedOracle::EmbeddedOracle()
+    : file(dir.filePath(QStringLiteral("embedded.db"))), engine(std::make_unique<OracleEngineForTest>(file))
 {
     // The embedded engine opens an existing file only; an empty file is an empty database.
     createEmptyDatabaseFile(file);
     factory = std::make_unique<TDBObjectFactory>(QStringLiteral("Oracle"));
+    factory->GetConnection()->setUserName(QStringLiteral("demo"));
+    factory->GetConnection()->setPassword(QStringLiteral("secret"));
     factory->GetConnection()->open();
 }
 

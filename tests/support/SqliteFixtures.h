@@ -31,24 +31,34 @@ QString scalarOf(dac::Connection& connection, const QString& sql);
 // The first column of the first row as bytes.
 QByteArray bytesOf(dac::Connection& connection, const QString& sql);
 
-// Points VANTREL_EMBEDDED_DB (every Oracle logon then opens that SQLite file) at a file for its
-// own lifetime, and restores what was there before.
-class EmbeddedEngineVariable {
+// Sets an environment variable (or removes it, for a null value) for its own lifetime, and
+// restores what was there before.
+class ScopedEnvironmentVariable {
 public:
-    explicit EmbeddedEngineVariable(const QString& path);
-    ~EmbeddedEngineVariable();
-    EmbeddedEngineVariable(const EmbeddedEngineVariable&) = delete;
-    EmbeddedEngineVariable& operator=(const EmbeddedEngineVariable&) = delete;
+    ScopedEnvironmentVariable(const char* name, const QString& value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
 private:
+    const char* name_;
     QByteArray old_;
     bool wasSet_;
+};
+
+// Points VANTREL_EMBEDDED_DB (every Oracle logon then opens that SQLite file) at a file for its
+// own lifetime (a null path removes the variable), and restores what was there before.
+class EmbeddedEngineVariable : public ScopedEnvironmentVariable {
+public:
+    explicit EmbeddedEngineVariable(const QString& path);
 };
 
 // A real SQLite database file in a temporary folder, opened through the sqlite backend.
 class SqliteTestDatabase : public ::testing::Test {
 protected:
     void SetUp() override;
+    // SetUp, then the script on the new database straight through the SQLite library.
+    void SetUpWith(const QString& script);
     void run(const QString& script);
     QString scalar(const QString& sql) { return scalarOf(connection, sql); }
 
@@ -57,8 +67,11 @@ protected:
     dac::Connection connection;
 };
 
+class OracleEngineForTest;
+
 // A SQLite file in a temporary folder, opened as the embedded engine behind an "Oracle"
-// database object factory, as the program does when VANTREL_EMBEDDED_DB is set.
+// database object factory, as the program does when VANTREL_EMBEDDED_DB is set (or through the
+// client library the test run names, see OracleEngine.h).
 class EmbeddedOracle {
 public:
     EmbeddedOracle();
@@ -74,7 +87,7 @@ public:
 
     QTemporaryDir dir;
     QString file;
-    EmbeddedEngineVariable variable;
+    std::unique_ptr<OracleEngineForTest> engine;
     std::unique_ptr<TDBObjectFactory> factory;
     dac::Connection& connection() const { return *factory->GetConnection(); }
 };

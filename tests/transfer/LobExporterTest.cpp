@@ -181,12 +181,21 @@ TEST_F(LobExporterTest, LinksInsideTheTargetNeverLeadOutside)
     addPhoto(3, QString(), QString(), QString(), "3");
     addPhoto(4, QString(), QString(), QString(), "4");
     addPhoto(5, QString(), QString(), QStringLiteral("escape"), "5");
+    // A link to a file inside the target is written through.
+    writeBytes(out + QStringLiteral("/real/six.dat"), "old six");
+    ASSERT_TRUE(QFile::link(out + QStringLiteral("/real/six.dat"), out + QStringLiteral("/6.dat")));
+    addPhoto(6, QString(), QString(), QString(), "6");
+    // A value too large for memory is refused the same way.
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/3.dat"), out + QStringLiteral("/7.dat")));
+    addPhoto(7, QString(), QString(), QString(), QByteArray(TLobBuffer::DefaultMemoryLimit + 1, 'x'));
     session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
     const TConvertStatus status = run();
-    EXPECT_EQ(status.Processed, 1);
-    EXPECT_EQ(status.Errors, 4);
+    EXPECT_EQ(status.Processed, 2);
+    EXPECT_EQ(status.Errors, 5);
+    EXPECT_EQ(readBytes(out + QStringLiteral("/real/six.dat")), QByteArray("6"));
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/6.dat")).isSymLink());
     for (const QString& line : outputer.lines)
         EXPECT_TRUE(line.contains(QLatin1String("is a link that leads outside the target folder"))) << line.toStdString();
     EXPECT_EQ(readBytes(out + QStringLiteral("/real/deeper/2.dat")), QByteArray("2"));
@@ -244,6 +253,16 @@ TEST_F(LobExporterTest, ALargeValueGoesThroughASpillFileAndArrivesWhole)
     EXPECT_EQ(files(), (QStringList{"1.dat", "2.dat"})) << "no spill file is left behind";
     EXPECT_EQ(QCryptographicHash::hash(readBytes(out + QStringLiteral("/1.dat")), QCryptographicHash::Sha256),
               QCryptographicHash::hash(big, QCryptographicHash::Sha256));
+}
+
+TEST_F(LobExporterTest, ALargeValueReachesATargetWhoseNameHoldsAPercentSign)
+{
+    out = db.folder(QStringLiteral("100%1 done"));
+    session.UnloadFolder = out;
+    addPhoto(1, QString(), QString(), QString(), QByteArray(TLobBuffer::DefaultMemoryLimit + 1, 'x'));
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(files(), QStringList{"1.dat"});
 }
 
 TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)

@@ -12,6 +12,7 @@
 #include "tests/support/FakePrompts.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/UserFolder.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -90,14 +91,11 @@ class ErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dataHome_.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
         ASSERT_TRUE(EnsureAppDataDir());
         ASSERT_TRUE(server.isListening());
         WriteAppSetting(QStringLiteral("ReportUrl"), server.url(QStringLiteral("/report_exception.php")).toString());
         TDebugHelper::Start();
         TDebugHelper::Clear();
-        setPrompts(&fake);
         setWindowLayer(&windows);
     }
 
@@ -109,14 +107,12 @@ protected:
     }
 
     QString screenshotPath() const { return GetAppDataDir() + QStringLiteral("screenshot.jpg"); }
-    QString tempPath(const QString& name) const { return dataHome_.filePath(name); }
+    QString tempPath(const QString& name) const { return user_.filePath(name); }
 
+    TemporaryUserFolder user_;
     LocalHttpServer server;
     FakePrompts fake;
     TWidgetWindowLayer windows;
-
-private:
-    QTemporaryDir dataHome_;
 };
 
 TEST_F(ErrorReportTest, HeadlineRulesChangeOnlyTheShownText)

@@ -47,7 +47,7 @@ struct TableRef {
 
 // The columns a declared type gives in ALL_TAB_COLUMNS.
 struct TypeColumns {
-    Cell name, dataLength, precision, scale, charLength;
+    Cell name, dataLength, precision, scale, charLength, charUsed;
 };
 
 TypeColumns typeColumnsOf(const QString& declared)
@@ -67,7 +67,8 @@ TypeColumns typeColumnsOf(const QString& declared)
         length = qMax(fieldSizeFromOracle(t), 0);
     return TypeColumns{Cell::of(t.name.toUtf8()), Cell::of(qint64(length)), Cell::numberOrNull(t.precision),
                        Cell::numberOrNull(t.scale),
-                       Cell::of(qint64(isStringFieldType(f) ? qMax(fieldSizeFromOracle(t), 0) : 0))};
+                       Cell::of(qint64(isStringFieldType(f) ? qMax(fieldSizeFromOracle(t), 0) : 0)),
+                       isStringFieldType(f) && fieldSizeFromOracle(t) > 0 ? Cell::of("B") : Cell()};
 }
 
 struct CatalogError : std::runtime_error {
@@ -210,7 +211,7 @@ void columnRow(Catalog& catalog, Cell owner, Cell table, sqlite3_stmt* c, int fi
     const bool notNull = sqlite3_column_int(c, first + 2) != 0 || sqlite3_column_int(c, first + 3) > 0;
     row = Row{std::move(owner), std::move(table), cellOf(c, first), type.name, type.dataLength, type.precision,
               type.scale, Cell::of(notNull ? "N" : "Y"), Cell::of(sqlite3_column_int64(c, first + 4) + 1),
-              cellOf(c, first + 5), type.charLength};
+              cellOf(c, first + 5), type.charLength, type.charUsed};
 }
 
 void columnsOf(Catalog& catalog, const TableRef& t, std::vector<Row>& rows)
@@ -267,6 +268,9 @@ void allColumnsColumn(Catalog& catalog, sqlite3_stmt* c, int column, sqlite3_con
     case 10:
         resultCell(context, type().charLength);
         break;
+    case 11:
+        resultCell(context, type().charUsed);
+        break;
     default:
         sqlite3_result_null(context);
         break;
@@ -287,6 +291,15 @@ void indexesOf(Catalog& catalog, const TableRef& t, std::vector<Row>& rows)
     });
 }
 
+// The rows of ALL_INDEXES: the owner, then those of USER_INDEXES.
+void ownedIndexesOf(Catalog& catalog, const TableRef& t, std::vector<Row>& rows)
+{
+    const size_t first = rows.size();
+    indexesOf(catalog, t, rows);
+    for (size_t i = first; i < rows.size(); ++i)
+        rows[i].insert(rows[i].begin(), Cell::of(t.owner()));
+}
+
 void indexColumnsOf(Catalog& catalog, const TableRef& t, std::vector<Row>& rows)
 {
     QList<QByteArray> indexes;
@@ -298,6 +311,19 @@ void indexColumnsOf(Catalog& catalog, const TableRef& t, std::vector<Row>& rows)
                                              Cell::of(sqlite3_column_int64(c, 1) + 1),
                                              Cell::of(sqlite3_column_int(c, 2) ? "DESC" : "ASC")});
                       });
+    }
+}
+
+// The rows of ALL_IND_COLUMNS: INDEX_OWNER, INDEX_NAME, TABLE_OWNER, then those of
+// USER_IND_COLUMNS from TABLE_NAME on.
+void ownedIndexColumnsOf(Catalog& catalog, const TableRef& t, std::vector<Row>& rows)
+{
+    const size_t first = rows.size();
+    indexColumnsOf(catalog, t, rows);
+    for (size_t i = first; i < rows.size(); ++i) {
+        Row& row = rows[i];
+        row.insert(row.begin() + 1, Cell::of(t.owner()));
+        row.insert(row.begin(), Cell::of(t.owner()));
     }
 }
 
@@ -376,12 +402,20 @@ void constraintColumnsOf(Catalog& catalog, const TableRef& t, std::vector<Row>& 
 const Definition kDefinitions[] = {
     {"all_tab_columns",
      "CREATE TABLE x(OWNER COLLATE NOCASE, TABLE_NAME COLLATE NOCASE, COLUMN_NAME COLLATE NOCASE, DATA_TYPE, "
-     "DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, COLUMN_ID, DATA_DEFAULT, CHAR_LENGTH)",
+     "DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, COLUMN_ID, DATA_DEFAULT, CHAR_LENGTH, CHAR_USED)",
      1, userTableOrView, columnsOf, kAllColumns, allColumnsColumn},
     {"user_indexes",
      "CREATE TABLE x(INDEX_NAME COLLATE NOCASE, INDEX_TYPE, TABLE_OWNER COLLATE NOCASE, TABLE_NAME COLLATE NOCASE, "
      "TABLE_TYPE, UNIQUENESS)",
      3, mainTable, indexesOf},
+    {"all_indexes",
+     "CREATE TABLE x(OWNER COLLATE NOCASE, INDEX_NAME COLLATE NOCASE, INDEX_TYPE, TABLE_OWNER COLLATE NOCASE, "
+     "TABLE_NAME COLLATE NOCASE, TABLE_TYPE, UNIQUENESS)",
+     4, userTable, ownedIndexesOf},
+    {"all_ind_columns",
+     "CREATE TABLE x(INDEX_OWNER COLLATE NOCASE, INDEX_NAME COLLATE NOCASE, TABLE_OWNER COLLATE NOCASE, "
+     "TABLE_NAME COLLATE NOCASE, COLUMN_NAME COLLATE NOCASE, COLUMN_POSITION, DESCEND)",
+     3, userTable, ownedIndexColumnsOf},
     {"user_ind_columns",
      "CREATE TABLE x(INDEX_NAME COLLATE NOCASE, TABLE_NAME COLLATE NOCASE, COLUMN_NAME COLLATE NOCASE, "
      "COLUMN_POSITION, DESCEND)",

@@ -24,6 +24,12 @@ void resultText(sqlite3_context* context, const QString& text)
     sqlite3_result_text64(context, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// NVL(value, replacement): the value unless it is null.
+void nvl(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    sqlite3_result_value(context, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
 // SYSDATE of DUAL: the local time of the program's clock, to the second.
 void sysdate(sqlite3_context* context, int, sqlite3_value**)
 {
@@ -139,6 +145,7 @@ void installOracleCompatibility(Database& database)
     // call it.
     addFunction(database, "dac_sysdate", 0, deterministic, sysdate);
     addFunction(database, "sys_context", 2, 0, sysContext);
+    addFunction(database, "nvl", 2, deterministic, nvl);
     addFunction(database, "to_date", 1, deterministic, toDate);
     addFunction(database, "to_date", 2, deterministic, toDate);
     addFunction(database, "to_timestamp", 1, deterministic, toTimestamp);
