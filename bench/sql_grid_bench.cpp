@@ -1,7 +1,7 @@
 // Times the SQL window showing the first rows of a large result and scrolling its grid to the
 // end, and measures the process's peak memory meanwhile; then the same over rows of large
 // BLOBs, which must not grow the process by their size.
-// Usage: bench-sql-grid [ROWS=1000000] [BLOBS=50] [BLOB_MIB=10]
+// Usage: sql_grid_bench [ROWS=1000000] [BLOBS=50] [BLOB_MIB=10]
 #include "db/DBObjectFactory.h"
 #include "platform/dac/Connection.h"
 #include "ui/ResultGridModel.h"
