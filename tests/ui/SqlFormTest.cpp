@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
@@ -155,6 +156,32 @@ TEST_F(SqlWindow, SelectFillsTheGridAndTheStatusLine)
     EXPECT_EQ(form->StatusText(), QStringLiteral("3 records, 0.000 seconds."));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Query -   SELECT * FROM T ORDER BY ID ; "));
     EXPECT_TRUE(info().isEmpty());
+}
+
+TEST_F(SqlWindow, RowsShowWhenTheCountFails)
+{
+    // Row 600 raises when read: the first rows come, the count over all of them fails.
+    runSqliteScript(db.file, QStringLiteral(
+        "create table MANY (ID NUMBER(10) primary key);"
+        "insert into MANY with recursive N(I) as (select 1 union all select I + 1 from N where I < 700) select I from N;"));
+    run(QStringLiteral("select * from MANY where case when ID = 600 then abs(-9223372036854775808) else 1 end = 1"));
+    EXPECT_TRUE(gridShown());
+    EXPECT_EQ(model().rowCount(), TResultGridModel::kFetchStep);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
+    EXPECT_TRUE(form->StatusText().startsWith(QStringLiteral("Record count unknown ("))) << form->StatusText().toStdString();
+    EXPECT_TRUE(form->StatusText().endsWith(QStringLiteral("), 0.000 seconds."))) << form->StatusText().toStdString();
+}
+
+TEST_F(SqlWindow, TheCaptionIsTheTabsTooltipAndTheTabKeepsItsName)
+{
+    QTabWidget tabs;
+    auto* sheet = new QWidget;
+    tabs.addTab(sheet, QStringLiteral("My query"));
+    auto* inTab = new TSqlForm(sheet, &db.connection());
+    inTab->ui->edtSql->setText(QStringLiteral("select * from T\norder by ID"));
+    inTab->actRunSqlExecute();
+    EXPECT_EQ(tabs.tabText(0), QStringLiteral("My query"));
+    EXPECT_EQ(tabs.tabToolTip(0), QStringLiteral("Query - select * from T"));
 }
 
 TEST_F(SqlWindow, FailingSelectShowsItsMessageInRedAndKeepsTheStatusLine)
