@@ -155,9 +155,11 @@ void TMDIPager::CloseTabClick()
 bool TMDIPager::CloseQuery(int Index) const
 {
     QWidget* sheet = PageControl->widget(Index);
-    const auto windows = sheet ? sheet->findChildren<TSqlWindow*>() : QList<TSqlWindow*>();
-    for (TSqlWindow* window : windows) {
-        if (!window->CloseQuery())
+    // TSqlWindow has no meta-object of its own: look at the widgets one by one.
+    const auto widgets = sheet ? sheet->findChildren<QWidget*>() : QList<QWidget*>();
+    for (QWidget* widget : widgets) {
+        auto* window = dynamic_cast<TSqlWindow*>(widget);
+        if (window && !window->CloseQuery())
             return false;
     }
     return true;

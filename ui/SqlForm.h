@@ -30,6 +30,7 @@ QString SqlCaption(const QString& Text);
 // The SQL window: an SQL editor above the result grid with its navigator or the message panel,
 // and a status line. It runs its own query and script on the application's connection.
 class TSqlForm : public TSqlWindow {
+    Q_OBJECT
 public:
     // On the application's connection unless one is given.
     explicit TSqlForm(QWidget* Parent = nullptr, dac::Connection* Connection = nullptr);
