@@ -12,6 +12,7 @@
 #include "ui/editors/FieldEditor.h"
 #include "ui_SqlForm.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -382,6 +383,26 @@ TEST_F(SqlWindow, EditCellIsOnlyForTextCellsAndNotBeforeTheFirstRun)
     select(0, 1);
     form->pmGridPopup();
     EXPECT_TRUE(form->ui->mniEditCell->isEnabled());
+
+    QString edited;
+    prompts.onExec = [&](QDialog&) {
+        edited = form->StringCellEditor->dataField() + QStringLiteral(" ro=") + (form->StringCellEditor->readOnly() ? "1" : "0");
+        return int(QDialog::Rejected);
+    };
+    form->ui->mniEditCell->trigger();
+    EXPECT_EQ(edited, QStringLiteral("NAME ro=0"));
+    EXPECT_EQ(form->StringCellEditor->dataSource(), nullptr);
+}
+
+TEST_F(SqlWindow, F5Runs)
+{
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    form->ui->edtSql->setText(QStringLiteral("select * from T"));
+    form->ui->edtSql->setFocus();
+    QTest::keyClick(form->ui->edtSql, Qt::Key_F5);
+    EXPECT_EQ(model().rowCount(), 3);
 }
 
 TEST_F(SqlWindow, BracketsStayForOracle)
