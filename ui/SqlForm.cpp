@@ -147,10 +147,14 @@ TSqlForm::TSqlForm(QWidget* Parent, dac::Connection* Connection)
     });
 
     dsQuery.onStateChange = [this] {
+        if (Running)
+            return;
         Model->Sync();
         FollowCurrentRecord();
     };
     dsQuery.onDataChange = [this](dac::Field* field) {
+        if (Running)
+            return;
         if (field) {
             Model->CurrentRecordChanged();
             return;
@@ -166,6 +170,7 @@ TSqlForm::TSqlForm(QWidget* Parent, dac::Connection* Connection)
 
 TSqlForm::~TSqlForm()
 {
+    ui->grdData->setModel(nullptr);
     dsQuery.setDataSet(nullptr);
     DataSetSql.close();
 }
@@ -336,6 +341,7 @@ void TSqlForm::OpenQuery(const QString& SqlText)
     {
         BusyCursor busy(ui->edtSql);
         ui->grdData->setUpdatesEnabled(false);
+        Running = true;
         try {
             DataSetSql.setSql(text);
             DataSetSql.open();
@@ -345,6 +351,7 @@ void TSqlForm::OpenQuery(const QString& SqlText)
             AddInfo(exceptionMessage(e));
             SetInfoRed();
         }
+        Running = false;
         Model->Reset();
         ui->grdData->setUpdatesEnabled(true);
     }
@@ -359,6 +366,7 @@ void TSqlForm::RunScript()
     DataSetSql.close();
     Model->Reset();
     ScriptSql.setSql(text);
+    Running = true;
     try {
         ScriptSql.execute();
     } catch (const std::exception& e) {
@@ -366,6 +374,7 @@ void TSqlForm::RunScript()
         AddInfo(QString());
         SetInfoRed();
     }
+    Running = false;
     UpdateCaption();
 }
 

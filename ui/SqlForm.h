@@ -103,6 +103,8 @@ private:
 
     TGridButtonDelegate* Buttons;
     bool Following = false;
+    // While SQL runs, the grid waits for the result instead of following every change.
+    bool Running = false;
 };
 
 // Makes the main window's "Query", "Open Sql" and "View/Edit Data" open this window.
