@@ -296,6 +296,8 @@ void TSqlForm::actRunSqlExecute()
         SetNumericDisplayFormats(DataSetSql);
         Model->Reset();
         ShowRowsStatus();
+        if (!ScriptFailure.isEmpty())
+            SetStatus(StatusText() + QLatin1Char(' ') + ScriptFailure);
         ShowRows();
         return;
     }
@@ -366,6 +368,7 @@ void TSqlForm::RunScript()
     DataSetSql.close();
     Model->Reset();
     ScriptSql.setSql(text);
+    ScriptFailure.clear();
     Running = true;
     try {
         ScriptSql.execute();
@@ -381,7 +384,9 @@ void TSqlForm::RunScript()
 dac::Script::ErrorAction TSqlForm::ScriptSqlError(const dac::DatabaseError& Error, const dac::ScriptStatement& Statement)
 {
     AddInfo(Error.message());
-    AddInfo(QStringLiteral("(statement %1, line %2)").arg(Statement.number).arg(Statement.line));
+    const QString place = QStringLiteral("(statement %1, line %2)").arg(Statement.number).arg(Statement.line);
+    AddInfo(place);
+    ScriptFailure = QStringLiteral("The script stopped at an error %1: %2").arg(place, Error.message());
     AddInfo(QString());
     SetInfoRed();
     return dac::Script::ErrorAction::Abort;

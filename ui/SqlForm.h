@@ -105,6 +105,8 @@ private:
     bool Following = false;
     // While SQL runs, the grid waits for the result instead of following every change.
     bool Running = false;
+    // The failing statement of the last script, for the status line when rows are shown.
+    QString ScriptFailure;
 };
 
 // Makes the main window's "Query", "Open Sql" and "View/Edit Data" open this window.

@@ -233,6 +233,13 @@ TEST_F(SqlWindow, ScriptRowsAreShownWithoutRunningTheScriptAgain)
     EXPECT_EQ(model().rowCount(), 4);
     EXPECT_EQ(cell(3, 1), QStringLiteral("twenty"));
     EXPECT_EQ(form->StatusText(), QStringLiteral("4 records, 0.000 seconds."));
+
+    // A statement failing after the rows: the rows stay, the status line names the failure.
+    run(QStringLiteral("delete from T where ID = 20;\nselect * from T;\ninsert into NOPE values (1);"));
+    EXPECT_TRUE(gridShown());
+    EXPECT_EQ(model().rowCount(), 3);
+    EXPECT_TRUE(form->StatusText().startsWith(QStringLiteral("3 records, 0.000 seconds. The script stopped at an error (statement 3, line 3): ")))
+        << form->StatusText().toStdString();
 }
 
 TEST_F(SqlWindow, SelectedTextRunsAlone)
