@@ -5,6 +5,7 @@
 #include "ui/GuiApplication.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
+#include "ui/TaskWindows.h"
 #include "ui/WidgetPrompts.h"
 #include "ui/WidgetWindowLayer.h"
 
@@ -17,6 +18,7 @@ int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplicatio
     setWindowLayer(&layer);
     TSessionSaver::SetSaveWindow(ShowSessionSaveWindow);
     InstallLogonFormMaker();
+    InstallTaskWindowMakers();
 
     const int result = RunApplication();
 
