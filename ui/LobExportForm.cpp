@@ -179,12 +179,14 @@ void TLobExportForm::LoadFromSession()
             cbTableChange();
         else
             ClearFieldLists();
-        ui->memWhere->setPlainText(Session->Where);
     } else {
+        // The hidden table choice is kept as the task has it, so that saving changes nothing.
+        SelectTable(Session->Schema, Session->Table, false);
         ui->edtQuery->setPlainText(Session->Query);
         if (!Session->Query.trimmed().isEmpty())
             ShowQueryFields();
     }
+    ui->memWhere->setPlainText(Session->Where);
     SelectTaskName(ui->cbLobField, Session->LobField, QStringLiteral("LOB column"));
     rgName->SetItemIndex(int(Session->NameType));
     SelectTaskName(ui->cbNameField, Session->NameField, QStringLiteral("column"));

@@ -112,7 +112,7 @@ void TTaskFormBase::InitLists()
     cbTableChange();
 }
 
-void TTaskFormBase::SelectTable(const QString& Schema, const QString& Table)
+void TTaskFormBase::SelectTable(const QString& Schema, const QString& Table, bool LoadColumns)
 {
     if (!Schema.isEmpty() && SchemaList->count() > 0) {
         const int before = SchemaList->currentIndex();
@@ -124,7 +124,8 @@ void TTaskFormBase::SelectTable(const QString& Schema, const QString& Table)
     }
     if (!Table.isEmpty() && TableList->count() > 0)
         SelectComboName(TableList, Table);
-    cbTableChange();
+    if (LoadColumns)
+        cbTableChange();
 }
 
 void TTaskFormBase::cbbSchemaChange()
@@ -221,14 +222,15 @@ void TTaskFormBase::btnStopClick()
 
 void TTaskFormBase::SaveTask()
 {
+    if (RefusedWhileRunning())
+        return;
     StoreToSession();
     TSkelmar::Instance()->SessionManager()->SaveTask(*BoundSession);
 }
 
 void TTaskFormBase::btnSaveClick()
 {
-    if (!Running)
-        SaveTask();
+    SaveTask();
 }
 
 void TTaskFormBase::CloseQuery()
@@ -238,12 +240,17 @@ void TTaskFormBase::CloseQuery()
         SaveTask();
 }
 
+bool TTaskFormBase::RefusedWhileRunning()
+{
+    if (Running)
+        prompts().warning(QStringLiteral("A task is running. Click \"Stop\" and wait for it to end first."));
+    return Running;
+}
+
 void TTaskFormBase::done(int Result)
 {
-    if (Running) {
-        prompts().warning(QStringLiteral("A task is running. Stop it first, then close the window."));
+    if (RefusedWhileRunning())
         return;
-    }
     CloseQuery();
     TTaskWindow::done(Result);
 }

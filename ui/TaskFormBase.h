@@ -36,7 +36,9 @@ public:
     ~TTaskFormBase() override;
 
     void InitLists() override;
-    void SelectTable(const QString& Schema, const QString& Table) override;
+    void SelectTable(const QString& Schema, const QString& Table) override { SelectTable(Schema, Table, true); }
+    // LoadColumns: then cbTableChange.
+    void SelectTable(const QString& Schema, const QString& Table, bool LoadColumns);
     void cbbSchemaChange();
     virtual void cbTableChange() = 0;
 
@@ -46,7 +48,7 @@ public:
     // The task loads the file (also listing it among the saved tasks), then the window shows it;
     // a file that cannot be read is reported and the window stays as it was.
     void LoadTask(const QString& FileName) override;
-    // Stores the controls, then the save window of the task.
+    // Stores the controls, then the save window of the task; refused during a run.
     void SaveTask();
     void btnSaveClick();
     void btnStopClick();
@@ -79,6 +81,8 @@ protected:
     // Runs Work as the window's run: the controls of LockedWhileRunning disabled and "Stop"
     // enabled until it returns or raises.
     void RunTask(const std::function<void()>& Work);
+    // During a run: a message that the run must be stopped first, and true.
+    bool RefusedWhileRunning();
     // Selects a name of a loaded task; a non-empty name that is not in the list leaves it without
     // a selection and adds a line to the log page. True when the name is selected.
     bool SelectTaskName(QComboBox* List, const QString& Name, const QString& What);
