@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
 
@@ -39,6 +40,9 @@ void TTaskFormBase::BindControls(QComboBox* Schema, QComboBox* Table, QComboBox*
     StopButton = Stop;
     LogMemo = Log;
     Outputer->Init(Bar, Status, Message, Percent, Log);
+    // Idle, the bar is empty (a bar without a range would show itself busy).
+    Bar->setRange(0, 1);
+    Bar->setValue(0);
     connect(Schema, &QComboBox::activated, this, [this] { cbbSchemaChange(); });
 }
 

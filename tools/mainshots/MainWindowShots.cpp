@@ -9,13 +9,16 @@
 #include "ui/OracleLogonForm.h"
 #include "ui/SmallDialogs.h"
 #include "ui/StartTaskDlg.h"
+#include "ui/TaskWindows.h"
 #include "ui/WidgetPrompts.h"
 #include "ui_MainForm.h"
 #include "ui_OracleLogonForm.h"
+#include "tools/mainshots/TaskWindowShots.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -64,6 +67,7 @@ public:
             logon->ui->pgc1->setCurrentWidget(logon->ui->tsOracle);
             logon->btnConnect->click();
             result = logon->result();
+        } else if (PictureTaskWindow(dialog, work.path(), [](QWidget& w, const QString& name) { save(w, name); })) {
         } else if (dynamic_cast<TStartTaskDlg*>(&dialog)) {
             save(dialog, QStringLiteral("start-task"));
         } else if (dynamic_cast<TAboutBoxDialog*>(&dialog)) {
@@ -76,6 +80,7 @@ public:
         dialog.hide();
         return result;
     }
+    QTemporaryDir work;
     void information(const QString& text) override { QTextStream(stderr) << "message: " << text << "\n"; }
     void warning(const QString& text) override { information(text); }
     void error(const QString& text) override { ++failures, information(text); }
@@ -100,6 +105,7 @@ int main(int argc, char** argv)
     // The pictures need no answer of the maker's site.
     WriteAppSetting(QStringLiteral("NotNotifyUpdate"), QStringLiteral("-1"));
     InstallLogonFormMaker();
+    InstallTaskWindowMakers();
     TSkelmar* app = TVantrel::Instance();
     {
         TMainForm main;
@@ -114,6 +120,9 @@ int main(int argc, char** argv)
         }
         save(main, QStringLiteral("main-window"));
 
+        main.ui->actExportLob->trigger();
+        main.ui->actImportLob->trigger();
+        main.ui->actMergeLOBs->trigger();
         main.mniAboutClick();
         main.Options1Click();
         UpdateChecker().CurrentVersion = QStringLiteral("5.2");
