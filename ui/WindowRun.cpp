@@ -3,6 +3,7 @@
 #include "app/Prompts.h"
 #include "transfer/SessionSaver.h"
 #include "ui/GuiApplication.h"
+#include "ui/ObjectIcons.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
 #include "ui/TaskWindows.h"
@@ -12,6 +13,7 @@
 int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplication)
 {
     TGuiApplication application(argc, argv);
+    QApplication::setWindowIcon(ApplicationIcon());
     WidgetPrompts dialogs;
     TWidgetWindowLayer layer;
     setPrompts(&dialogs);
