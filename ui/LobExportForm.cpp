@@ -17,6 +17,7 @@
 #include "ui_LobExportForm.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 TLobExportForm::TLobExportForm(QWidget* Parent)
     : TTaskFormBase(Parent), ui(std::make_unique<Ui::TLobExportForm>()), Session(std::make_unique<TLobExportSession>())
@@ -148,20 +149,24 @@ void TLobExportForm::btnShowLobClick()
 
 void TLobExportForm::StoreToSession()
 {
-    Session->FromType = TExportFrom(rgFromType->ItemIndex());
+    Session->FromType = TExportFrom(rgFromType->ItemIndexOr(int(Session->FromType)));
     Session->Schema = ui->cbbSchema->currentText();
     Session->Table = ui->cbTable->currentText();
     Session->Where = SqlToOneLine(ui->memWhere->toPlainText());
     Session->Query = SqlToOneLine(GetQueryText());
     Session->LobField = ui->cbLobField->currentText();
-    Session->NameType = TExportNaming(rgName->ItemIndex());
+    Session->NameType = TExportNaming(rgName->ItemIndexOr(int(Session->NameType)));
     Session->NameField = ui->cbNameField->currentText();
-    Session->ExtType = TExportExtension(rgExt->ItemIndex());
+    Session->ExtType = TExportExtension(rgExt->ItemIndexOr(int(Session->ExtType)));
     Session->ExtField = ui->cbExtField->currentText();
     Session->Ext = ui->edtExt->text();
     Session->UnloadFolder = StoredFolder(ui->deSaveTo->text());
     Session->SetSubFolderCreateType(rgSubFolders->ItemIndex());
-    Session->SubCount = ui->seSubCount->value();
+    // A count the spin box cannot show (a task file may hold 0) stays while no count is used.
+    const int count = ui->seSubCount->value();
+    const int shown = std::clamp(Session->SubCount, ui->seSubCount->minimum(), ui->seSubCount->maximum());
+    if (Session->SubFolderCreateType == TSubFolderRule::ByCount || count != shown)
+        Session->SubCount = count;
     Session->SubField = ui->cbSubFolderField->currentText();
 }
 

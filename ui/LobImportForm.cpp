@@ -89,8 +89,8 @@ void TLobImportForm::StoreToSession()
     Session->ExtensionField = more ? ui->cbbFileExtensionField->currentText() : QString();
     if (more)
         Session->AfterLoadFolder = ui->chkAfterLoadFrom->isChecked();
-    Session->ImportType = TImportMode(rgImportType->ItemIndex());
-    Session->ExtType = TImportExtension(rgExt->ItemIndex());
+    Session->ImportType = TImportMode(rgImportType->ItemIndexOr(int(Session->ImportType)));
+    Session->ExtType = TImportExtension(rgExt->ItemIndexOr(int(Session->ExtType)));
     Session->Ext = rgExt->ItemText() == QLatin1String("All") ? QString() : ui->edtExt->text();
 }
 

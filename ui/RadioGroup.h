@@ -13,6 +13,9 @@ public:
 
     // The position of the chosen button; -1 when none is chosen.
     int ItemIndex() const { return checkedId(); }
+    // The position of the chosen button; Kept when none is chosen (a value loaded from a file
+    // that names no button stays as it was).
+    int ItemIndexOr(int Kept) const { return checkedId() >= 0 ? checkedId() : Kept; }
     // Chooses the button at Index; any other number leaves none chosen.
     void SetItemIndex(int Index);
     // The caption of the chosen button, empty when none is chosen.

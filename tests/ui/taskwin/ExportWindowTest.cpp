@@ -1,4 +1,5 @@
 // The export window on the embedded engine.
+#include "app/AppSettings.h"
 #include "platform/IniFile.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TestPaths.h"
@@ -244,4 +245,34 @@ TEST_F(ExportWindowTest, ATaskWhoseTableWasDroppedSelectsNothingAndIsRefused)
     reopened.ui->btnExport->click();
     EXPECT_EQ(prompts.informations, QStringList{"select a table"});
     EXPECT_TRUE(filesBelow(path(QStringLiteral("out"))).isEmpty());
+}
+
+TEST_F(ExportWindowTest, AShortTaskFileForTheCommandLineOpensAndClosesWithoutASaveQuestion)
+{
+    const QString task = path(QStringLiteral("short.elt"));
+    writeBytes(task, "[Export]\r\nFromType=0\r\nSchema=\r\nTable=PHOTOS\r\nWhere=ID > 0 order by ID\r\nQuery=\r\n"
+                     "LobField=PIC\r\nNameType=7\r\nExtType=0\r\nExtField=EXT\r\nUnloadFolder=" +
+                         dir.path().toUtf8() + "\r\n");
+    TLobExportForm loaded;
+    loaded.InitLists();
+    loaded.LoadTask(task);
+    EXPECT_EQ(loaded.ui->cbTable->currentText(), QStringLiteral("PHOTOS"));
+    EXPECT_FALSE(loaded.ui->edtExt->isEnabled()) << "extension by column";
+    EXPECT_EQ(loaded.ui->seSubCount->value(), 1) << "the task's 0 as near as the box goes";
+    loaded.show();
+    loaded.close(); // strict prompts: a save question fails the test
+    EXPECT_FALSE(loaded.isVisible());
+    EXPECT_EQ(loaded.Session->SubCount, 0);
+    EXPECT_EQ(int(loaded.Session->NameType), 7);
+    loaded.ui->rbExtCustom->click();
+    EXPECT_TRUE(loaded.ui->edtExt->isEnabled());
+}
+
+TEST_F(ExportWindowTest, WithLobValuesAsNamesTheNamingListsOfferTheLobColumnsToo)
+{
+    TSkelmarSettings::UseLobValueAsName = true;
+    form->SelectTable(QStringLiteral("MAIN"), QStringLiteral("PHOTOS"));
+    TSkelmarSettings::UseLobValueAsName = false;
+    EXPECT_EQ(items(form->ui->cbNameField), (QStringList{"ID", "NAME", "EXT", "PIC"}));
+    EXPECT_EQ(items(form->ui->cbSubFolderField), (QStringList{"ID", "NAME", "EXT", "PIC"}));
 }
