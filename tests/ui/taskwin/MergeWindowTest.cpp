@@ -1,5 +1,6 @@
 // The merge window on the embedded engine.
 #include "app/DebugHelper.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/taskwin/TaskWindowFixture.h"
 #include "ui/ControlHelpers.h"
@@ -106,4 +107,30 @@ TEST_F(MergeWindowTest, StopBeforeARunDoesNothingAndAFailedMergeLeavesTheWindowI
     EXPECT_FALSE(form->Merger);
     EXPECT_FALSE(form->IsRunning());
     EXPECT_FALSE(TExceptionStat::HasErrors()) << "the merge's errors are not reported with a later run";
+}
+
+TEST_F(MergeWindowTest, StopEndsARunningMergeAndTheWindowStaysOpenUntilThen)
+{
+    ManualClock clock;
+    form->ui->memWhere->setPlainText(QStringLiteral("where slow_key(ID) > 0\norder by ID"));
+    form->show();
+    prompts.strict = false;
+    bool running = false;
+    QMetaObject::invokeMethod(
+        form.get(),
+        [&] {
+            running = form->Merger && form->ui->btnStop->isEnabled() && !form->ui->btnSave->isEnabled();
+            form->close();
+            form->ui->btnStop->click();
+        },
+        Qt::QueuedConnection);
+    form->ui->btnSave->click();
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(prompts.warnings.size(), 1);
+    const QByteArray merged = readBytes(path(QStringLiteral("all.bin")));
+    EXPECT_TRUE(merged.startsWith("\x01\x02\r\n")) << merged.toHex().toStdString();
+    EXPECT_LT(merged.size(), 18) << "not every row (all five take 18 bytes)";
+    EXPECT_FALSE(form->Merger);
+    EXPECT_TRUE(form->ui->btnSave->isEnabled());
 }
