@@ -7,6 +7,7 @@
 #include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
 #include "ui/SqlForm.h"
+#include "ui/TaskWindows.h"
 #include "ui/WidgetPrompts.h"
 #include "ui/WidgetWindowLayer.h"
 
@@ -21,6 +22,7 @@ int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplicatio
     TSessionSaver::SetSaveWindow(ShowSessionSaveWindow);
     InstallLogonFormMaker();
     InstallSqlFormMaker();
+    InstallTaskWindowMakers();
 
     const int result = RunApplication();
 

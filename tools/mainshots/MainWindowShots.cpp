@@ -13,14 +13,17 @@
 #include "ui/SqlForm.h"
 #include "ui/editors/FieldEditForm.h"
 #include "ui/StartTaskDlg.h"
+#include "ui/TaskWindows.h"
 #include "ui/WidgetPrompts.h"
 #include "ui_MainForm.h"
 #include "ui_OracleLogonForm.h"
 #include "ui_SqlForm.h"
+#include "tools/mainshots/TaskWindowShots.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -69,6 +72,7 @@ public:
             logon->ui->pgc1->setCurrentWidget(logon->ui->tsOracle);
             logon->btnConnect->click();
             result = logon->result();
+        } else if (PictureTaskWindow(dialog, work.path(), [](QWidget& w, const QString& name) { save(w, name); })) {
         } else if (dynamic_cast<TStartTaskDlg*>(&dialog)) {
             save(dialog, QStringLiteral("start-task"));
         } else if (dynamic_cast<TAboutBoxDialog*>(&dialog)) {
@@ -84,6 +88,7 @@ public:
         dialog.hide();
         return result;
     }
+    QTemporaryDir work;
     void information(const QString& text) override { QTextStream(stderr) << "message: " << text << "\n"; }
     void warning(const QString& text) override { information(text); }
     void error(const QString& text) override { ++failures, information(text); }
@@ -109,6 +114,7 @@ int main(int argc, char** argv)
     WriteAppSetting(QStringLiteral("NotNotifyUpdate"), QStringLiteral("-1"));
     InstallLogonFormMaker();
     InstallSqlFormMaker();
+    InstallTaskWindowMakers();
     TSkelmar* app = TVantrel::Instance();
     {
         TMainForm main;
@@ -151,6 +157,9 @@ int main(int argc, char** argv)
             rows->grdDataEditButtonClick(rows->Model->index(0, 5));
         }
 
+        main.ui->actExportLob->trigger();
+        main.ui->actImportLob->trigger();
+        main.ui->actMergeLOBs->trigger();
         main.mniAboutClick();
         main.Options1Click();
         UpdateChecker().CurrentVersion = QStringLiteral("5.2");
