@@ -3,6 +3,7 @@
 #include "app/Log.h"
 #include "platform/Exception.h"
 #include "platform/Text.h"
+#include "platform/dac/Configuration.h"
 #include "platform/os/OracleHome.h"
 #include "platform/os/PathRules.h"
 
@@ -169,6 +170,13 @@ QStringList TnsNamesCandidates()
     if (!home.isEmpty()) {
         candidates << JoinPathName(home, QStringLiteral("network/admin/") + tnsNamesFile);
         candidates << JoinPathName(home, QStringLiteral("net80/admin/") + tnsNamesFile);
+    }
+    // An Instant Client has no home: its network/admin lies beside the library.
+    const QString library = dac::configuration().oracleClientLibrary;
+    if (!library.isEmpty()) {
+        const QFileInfo info(library);
+        const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+        candidates << JoinPathName(folder, QStringLiteral("network/admin/") + tnsNamesFile);
     }
     return candidates;
 }

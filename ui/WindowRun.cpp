@@ -3,21 +3,30 @@
 #include "app/Prompts.h"
 #include "transfer/SessionSaver.h"
 #include "ui/GuiApplication.h"
+#include "ui/ObjectIcons.h"
+#include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
+#include "ui/SqlForm.h"
+#include "ui/TaskWindows.h"
 #include "ui/WidgetPrompts.h"
 #include "ui/WidgetWindowLayer.h"
 
 int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplication)
 {
     TGuiApplication application(argc, argv);
+    QApplication::setWindowIcon(ApplicationIcon());
     WidgetPrompts dialogs;
     TWidgetWindowLayer layer;
     setPrompts(&dialogs);
     setWindowLayer(&layer);
     TSessionSaver::SetSaveWindow(ShowSessionSaveWindow);
+    InstallLogonFormMaker();
+    InstallSqlFormMaker();
+    InstallTaskWindowMakers();
 
     const int result = RunApplication();
 
+    RemoveLogonFormMaker();
     TSessionSaver::SetSaveWindow(nullptr);
     setWindowLayer(nullptr);
     setPrompts(nullptr);

@@ -95,13 +95,15 @@ public:
     bool openUrl(const QUrl& url) override
     {
         openedUrls << url;
-        return true;
+        return canOpen;
     }
     bool openFile(const QString& path) override
     {
         openedFiles << path;
-        return true;
+        return canOpen;
     }
+    // What openUrl and openFile answer (false: no program to open it with).
+    bool canOpen = true;
 
     QStringList informations, warnings, errors, questions, captions, filters, openedFiles;
     QList<QUrl> openedUrls;

@@ -43,7 +43,9 @@ SqliteConnection::SqliteConnection(const ConnectionSettings& settings)
         path = info.absoluteFilePath();
     }
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection and what is made from it (statements, large objects) are used by one thread
+    // at a time, so the engine need not lock the connection on every call ("multi-thread" mode).
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     database_ = std::make_shared<Database>(handle);
     if (rc != SQLITE_OK) {
         const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
