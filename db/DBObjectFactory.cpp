@@ -1,3 +1,4 @@
+// Makes the connection, logon controller, dictionary, dialect helper and script runner of a database type.
 #include "db/DBObjectFactory.h"
 
 #include "db/DBDictionary.h"

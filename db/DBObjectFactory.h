@@ -1,3 +1,4 @@
+// Makes the connection, logon controller, dictionary, dialect helper and script runner of a database type.
 #pragma once
 
 #include "app/RunContext.h"

@@ -1,3 +1,4 @@
+// An ordered list of "name=value" lines.
 #include "db/NameValueList.h"
 
 #include "platform/Text.h"

@@ -1,3 +1,4 @@
+// An ordered list of "name=value" lines, the form in which table descriptions travel.
 #pragma once
 
 #include <QString>
