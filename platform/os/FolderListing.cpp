@@ -1,3 +1,4 @@
+// Lists sub-folders by their names as the file system stores them.
 #include "platform/os/FolderListing.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// The system's per-user data, documents and program folders.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The system's task scheduler as a program to start.
 #pragma once
 
 #include <QString>

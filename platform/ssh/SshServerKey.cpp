@@ -1,3 +1,4 @@
+// Reads the type and size of an SSH server's public key from its wire form.
 #include "platform/ssh/SshServerKey.h"
 
 #include <QCryptographicHash>

@@ -1,3 +1,4 @@
+// An SQLite database as a backend connection: opening, transactions, statements and metadata.
 #include "platform/dac/sqlite/SqliteConnection.h"
 
 #include "platform/dac/DatabaseError.h"
