@@ -1,3 +1,4 @@
+// The concrete application object of Vantrel, which makes the services of the higher layers.
 #include "product/Vantrel.h"
 
 #include "db/DBGlobalStore.h"

@@ -1,3 +1,4 @@
+// The concrete application object of Vantrel, which makes the services of the higher layers.
 #pragma once
 
 #include "app/Skelmar.h"
