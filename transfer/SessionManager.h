@@ -1,3 +1,4 @@
+// Saving tasks, asking to save changed tasks, and the saved-task list.
 #pragma once
 
 #include <memory>
