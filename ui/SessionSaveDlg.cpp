@@ -1,3 +1,4 @@
+// The save window for a task file, and the question whether a changed task is saved.
 #include "ui/SessionSaveDlg.h"
 
 #include "app/AppEnvironment.h"

@@ -1,3 +1,4 @@
+// Sets up the window run around the application object and takes it down again.
 #include "ui/WindowRun.h"
 
 #include "app/Prompts.h"
