@@ -1,3 +1,4 @@
+// Tests of command-line runs of the built program: exports, imports, SQL scripts and bad arguments.
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
