@@ -1,4 +1,4 @@
-// The save window for a task file, and the question whether a changed task is saved.
+// The save window for a task file, with its checks on the chosen name.
 #include "ui/SessionSaveDlg.h"
 
 #include "app/AppEnvironment.h"

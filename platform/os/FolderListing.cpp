@@ -1,4 +1,4 @@
-// Lists sub-folders by their names as the file system stores them.
+// Lists a folder's files and sub-folders by the names the file system stores.
 #include "platform/os/FolderListing.h"
 
 #include <QFile>

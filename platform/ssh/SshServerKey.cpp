@@ -1,4 +1,4 @@
-// Reads the type and size of an SSH server's public key from its wire form.
+// Reads an SSH server key's length from its wire form and takes its fingerprint.
 #include "platform/ssh/SshServerKey.h"
 
 #include <QCryptographicHash>
