@@ -7,6 +7,8 @@
 #include "ui/ObjectIcons.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
+#include "ui/SqlForm.h"
+#include "ui/TaskWindows.h"
 #include "ui/WidgetPrompts.h"
 #include "ui/WidgetWindowLayer.h"
 
@@ -20,6 +22,8 @@ int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplicatio
     setWindowLayer(&layer);
     TSessionSaver::SetSaveWindow(ShowSessionSaveWindow);
     InstallLogonFormMaker();
+    InstallSqlFormMaker();
+    InstallTaskWindowMakers();
 
     const int result = RunApplication();
 
