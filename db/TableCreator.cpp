@@ -28,35 +28,22 @@ int nextSuffix()
 }
 
 // Look-ups by name in the description's lists ignore letter case.
-int indexOfName(const NameValueList& List, const QString& Name)
-{
-    for (int i = 0; i < List.count(); ++i) {
-        if (List.nameAt(i).compare(Name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
+constexpr Qt::CaseSensitivity byName = Qt::CaseInsensitive;
 
 QString valueOf(const NameValueList& List, const QString& Name)
 {
-    const int i = indexOfName(List, Name);
-    return i < 0 ? QString() : List.valueAt(i);
+    return List.value(Name, byName);
 }
 
 void setValueOf(NameValueList& List, const QString& Name, const QString& Value)
 {
-    const int i = indexOfName(List, Name);
-    List.setValue(i < 0 ? Name : List.nameAt(i), Value);
+    List.setValue(Name, Value, byName);
 }
 
 // A number other than 0, or "true" in any letter case.
 bool readsTrue(const QString& Value)
 {
-    if (Value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool isNumber = false;
-    const double number = Value.toDouble(&isNumber);
-    return isNumber && number != 0;
+    return StrToBoolDef(Value, false);
 }
 
 bool isNumberLiteral(const QString& Text)
@@ -343,8 +330,7 @@ void TTableCreator::BuildCreateTableSQL()
 bool TTableCreator::IndexUsesPrimaryKey(const QString& Columns) const
 {
     for (const QString& column : Columns.split(QLatin1Char(','))) {
-        const int i = indexOfName(TableInfo->PrimaryKeys, column);
-        if (i >= 0 && readsTrue(TableInfo->PrimaryKeys.valueAt(i)))
+        if (readsTrue(valueOf(TableInfo->PrimaryKeys, column)))
             return true;
     }
     return false;

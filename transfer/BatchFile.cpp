@@ -140,6 +140,11 @@ bool TBatchOptions::Validate()
         return fail(QStringLiteral("The batch file must not be the task file."));
     if (sameFile(BatchFile, LogFile))
         return fail(QStringLiteral("The batch file must not be the log file."));
+    try {
+        batchFileText(Platform, {GetExeName(), ParamName, TaskFile, LogFile});
+    } catch (const Exception& e) {
+        return fail(e.message());
+    }
     return true;
 }
 

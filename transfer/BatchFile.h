@@ -57,7 +57,8 @@ public:
     BatchPlatform Platform = currentBatchPlatform();
 
     // False, with ErrorText set, when a file name is missing, the task file is not a task file
-    // that exists, or two of the three files are the same file.
+    // that exists, two of the three files are the same file, or the batch file cannot hold the
+    // paths.
     virtual bool Validate();
     // Writes the batch file (replacing it); a shell script is made executable by its owner
     // only. Write errors raise FileError.

@@ -2,7 +2,9 @@
 
 #include "app/Prompts.h"
 #include "transfer/SessionSaver.h"
+#include "ui/BatchFileCreateDlg.h"
 #include "ui/GuiApplication.h"
+#include "ui/NewTableCreator.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
 #include "ui/WidgetPrompts.h"
@@ -17,9 +19,13 @@ int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplicatio
     setWindowLayer(&layer);
     TSessionSaver::SetSaveWindow(ShowSessionSaveWindow);
     InstallLogonFormMaker();
+    InstallBatchFileDialog();
+    InstallTableDesigner();
 
     const int result = RunApplication();
 
+    RemoveTableDesigner();
+    RemoveBatchFileDialog();
     RemoveLogonFormMaker();
     TSessionSaver::SetSaveWindow(nullptr);
     setWindowLayer(nullptr);
