@@ -11,7 +11,7 @@
 #include "ui/CreateTableDlg.h"
 #include "ui/NewTableCreator.h"
 #include "ui/StringGrid.h"
-#include "ui/WidgetPrompts.h"
+#include "tools/shots/ShotSupport.h"
 #include "ui_CreateTableDlg.h"
 
 #include <QApplication>
@@ -22,30 +22,6 @@
 #include <functional>
 
 namespace {
-
-void settle(int milliseconds = 300)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-// Real dialogs, except that a modal window is shown, pictured and closed at once.
-class PicturePrompts : public WidgetPrompts {
-public:
-    std::function<void(QDialog&)> onShown;
-
-    int exec(QDialog& dialog) override
-    {
-        dialog.show();
-        settle();
-        if (onShown)
-            onShown(dialog);
-        dialog.hide();
-        return QDialog::Rejected;
-    }
-};
 
 int failures = 0;
 
