@@ -16,7 +16,12 @@ QString decodeText(const QByteArray& bytes)
 {
     const auto encoding = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    return decoder.decode(bytes);
+    const QString text = decoder.decode(bytes);
+    // A UTF-32 file can hold values that are no characters, which the decoder leaves as broken
+    // surrogates: they become replacement characters, so that the text reads back as written.
+    if (text.isValidUtf16())
+        return text;
+    return QString::fromUtf8(text.toUtf8());
 }
 
 

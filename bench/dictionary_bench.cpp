@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -115,6 +116,20 @@ qint64 readAll(dac::Connection& connection, const QString& sql, const QString& t
     return rows;
 }
 
+// CPU time of this thread in milliseconds: on a busy machine it varies less than wall time.
+double cpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 struct Work {
     const char* name;
     QString sql;
@@ -169,21 +184,24 @@ int main(int argc, char** argv)
             {"all tables",
              QStringLiteral("SELECT TABLE_NAME FROM ALL_TABLES WHERE OWNER=:o ORDER BY TABLE_NAME"), false},
         };
-        std::printf("%-28s %10s %8s\n", "work", "median ms", "rows");
+        std::printf("%-28s %10s %10s %8s\n", "work", "median ms", "cpu ms", "rows");
         for (const Work& w : work) {
             if (!QString::fromLatin1(w.name).startsWith(o.only))
                 continue;
             std::vector<double> times;
+            std::vector<double> cpuTimes;
             qint64 rows = 0;
             for (int r = 0; r < o.rounds; ++r) {
                 const QString table = tableName(1 + (r * 7919) % o.tables);
                 QElapsedTimer timer;
                 timer.start();
+                const double cpu = cpuMilliseconds();
                 rows = readAll(connection, w.sql, table);
+                cpuTimes.push_back(cpuMilliseconds() - cpu);
                 times.push_back(timer.nsecsElapsed() / 1e6);
             }
-            std::sort(times.begin(), times.end());
-            std::printf("%-28s %10.2f %8lld\n", w.name, times[times.size() / 2], static_cast<long long>(rows));
+            std::printf("%-28s %10.2f %10.2f %8lld\n", w.name, median(times), median(cpuTimes),
+                        static_cast<long long>(rows));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());

@@ -12,7 +12,8 @@
 class TSqlWindow : public QWidget {
 public:
     using QWidget::QWidget;
-    // The statement text of the editor.
+    // The statement text of the editor, as given: for Oracle no character is taken out ("[" and
+    // "]" are no identifier quotes there; "A[1]" is a table name).
     virtual void SetSQLText(const QString& Text) = 0;
     // Runs the text: a query fills the grid.
     virtual void actRunSqlExecute() = 0;

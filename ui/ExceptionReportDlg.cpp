@@ -7,6 +7,7 @@
 #include "app/AppSettings.h"
 #include "app/DebugHelper.h"
 #include "app/HttpClient.h"
+#include "app/ProductInfo.h"
 #include "app/Version.h"
 #include "app/Prompts.h"
 #include "platform/Exception.h"
@@ -19,7 +20,7 @@
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-const QString defaultReportUrl = QStringLiteral("https://www.vantrel.com/report_exception.php");
+const QString defaultReportUrl = product::makerUrl(QStringLiteral("/report_exception.php")).toString();
 const QString mongoDriverInstallUrl = QStringLiteral("https://mongoc.org/libmongoc/current/installing.html");
 
 // conf.ini [App] ReportUrl, or the maker's address when it is empty.

@@ -13,6 +13,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (!static_cast<QWidget*>(watched)->isEnabled())
+            return QObject::eventFilter(watched, event);
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             click_();

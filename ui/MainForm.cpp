@@ -13,6 +13,7 @@
 #include "ui/DBObjectView.h"
 #include "ui/DialogFactory.h"
 #include "ui/FormManager.h"
+#include "ui/ObjectIcons.h"
 #include "ui/SmallDialogs.h"
 #include "ui_MainForm.h"
 
@@ -39,6 +40,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), ui(std::make_unique
     ui->setupUi(this);
     MainForm = this;
     SetUpIcons();
+    setWindowIcon(ApplicationIcon());
     pmTree = new QMenu(this);
     pmTree->setToolTipsVisible(true);
     pmiEditData = pmTree->addAction(ui->actEditData->text());

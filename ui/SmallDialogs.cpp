@@ -8,12 +8,11 @@
 #include "app/UpdateChecker.h"
 #include "app/Version.h"
 #include "ui/LinkLabel.h"
+#include "ui/ObjectIcons.h"
 #include "ui_AboutBoxDialog.h"
 #include "ui_NotifyUpdateDlg.h"
 #include "ui_SkelmarOptionDlg.h"
 
-#include <QApplication>
-#include <QStyle>
 
 void OpenWebPage(const QUrl& Url)
 {
@@ -25,10 +24,7 @@ TAboutBoxDialog::TAboutBoxDialog(QWidget* Parent) : QDialog(Parent), ui(std::mak
 {
     ui->setupUi(this);
     ui->ProductName->setText(QStringLiteral("Vantrel (") + GetPlatformName() + QLatin1Char(')'));
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull())
-        icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    ui->ProgramIcon->setPixmap(icon.pixmap(64, 64));
+    ui->ProgramIcon->setPixmap(ApplicationIcon().pixmap(64, 64));
     ui->VersionLabel->setText(QStringLiteral("Version %1.%2 (Release %3 Build %4)")
                                   .arg(TAppVersion::Major)
                                   .arg(TAppVersion::Minor)

@@ -36,6 +36,22 @@ TStartTaskDlg::TStartTaskDlg(QWidget* Parent)
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
     FillRecentTaskMenus();
     ui->chkNotShow->setChecked(!ReadAppSettingBool(showOnLaunchKey, true));
+    OfferOnlyWhatCanOpen();
+}
+
+void TStartTaskDlg::OfferOnlyWhatCanOpen()
+{
+    const QString missing = QStringLiteral("Not available in this version: needs the task windows.");
+    const auto offer = [&](bool available, std::initializer_list<QWidget*> controls) {
+        for (QWidget* control : controls) {
+            if (available)
+                continue;
+            control->setEnabled(false);
+            control->setToolTip(missing);
+        }
+    };
+    offer(TSkelmarFormManager::HasImportForm(), {ui->alblNewImportLob, ui->alblLoadImportTask, ui->cbbImportTasks});
+    offer(TSkelmarFormManager::HasExportForm(), {ui->alblNewExportLob, ui->alblLoadExportTask, ui->cbbExportTasks});
 }
 
 TStartTaskDlg::~TStartTaskDlg() = default;

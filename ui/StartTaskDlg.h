@@ -26,4 +26,8 @@ public:
     void alblLoadImportTaskClick();
     void alblLoadExportTaskClick();
     void chkNotShowClick();
+
+private:
+    // A window this version does not have is not offered.
+    void OfferOnlyWhatCanOpen();
 };

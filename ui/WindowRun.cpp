@@ -5,6 +5,7 @@
 #include "ui/BatchFileCreateDlg.h"
 #include "ui/GuiApplication.h"
 #include "ui/NewTableCreator.h"
+#include "ui/ObjectIcons.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
 #include "ui/WidgetPrompts.h"
@@ -13,6 +14,7 @@
 int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplication)
 {
     TGuiApplication application(argc, argv);
+    QApplication::setWindowIcon(ApplicationIcon());
     WidgetPrompts dialogs;
     TWidgetWindowLayer layer;
     setPrompts(&dialogs);

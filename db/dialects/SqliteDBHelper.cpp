@@ -4,7 +4,12 @@
 
 QString TSqliteDBHelper::QuoteName(const QString& Name) const
 {
-    return QuoteIdentifier(Name, QLatin1Char('['), QLatin1Char(']'));
+    const bool bracketed = Name.size() >= 2 && Name.front() == u'[' && Name.back() == u']';
+    if (bracketed && !Name.mid(1, Name.size() - 2).contains(u']'))
+        return Name;
+    if (Name.contains(u']'))
+        return QuoteIdentifier(Name, u'"', u'"');
+    return QuoteIdentifier(Name, u'[', u']');
 }
 
 QString TSqliteDBHelper::QuoteTableName(const QString&, const QString& Table) const

@@ -5,7 +5,8 @@
 class TSqliteDBHelper : public TDBHelper {
 public:
     QString ClassName() const override { return QStringLiteral("TSqliteDBHelper"); }
-    // [name], inner "]" doubled.
+    // [name]; a name holding "]" as "name" with inner '"' doubled (SQLite reads no escape inside
+    // brackets). A bracketed name without an inner "]" stays as it is.
     QString QuoteName(const QString& Name) const override;
     // The quoted trimmed table; the schema is not used.
     QString QuoteTableName(const QString& Schema, const QString& Table) const override;

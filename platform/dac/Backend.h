@@ -114,11 +114,21 @@ public:
     virtual std::unique_ptr<StatementBackend> prepare(const ParsedSql& sql) = 0;
 
     // A unit of work around one posted change (its statement and any large-object writes):
-    // kept when commitUpdate follows, undone by rollbackUpdate. Outside these the connection
-    // commits every statement by itself.
+    // kept when commitUpdate follows, undone by rollbackUpdate. Outside these and outside an
+    // explicit transaction the connection commits every statement by itself; inside a
+    // transaction a kept change stays uncommitted with the rest of it.
     virtual void beginUpdate() = 0;
     virtual void commitUpdate() = 0;
     virtual void rollbackUpdate() = 0;
+
+    // An explicit transaction: from beginTransaction on, statements stay uncommitted until
+    // commitTransaction or rollbackTransaction. A failing statement undoes only its own work;
+    // inTransaction() turns false when the engine has ended the whole transaction by itself
+    // (SQLite does so after some failures, such as a full disk).
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() = 0;
+    virtual bool inTransaction() const = 0;
 
     // Metadata (see MetaData). An empty schema means the current one.
     virtual QStringList schemas() = 0;

@@ -73,6 +73,14 @@ private:
         return make(kind, begin, s_.size(), false);
     }
 
+    // Whether the quote at quote opens q'<d>...<d>': any delimiter but a blank, tab or line
+    // break (those make q a word followed by a plain string, as in Oracle).
+    bool opensQLiteral(qsizetype quote) const
+    {
+        const QChar delimiter = at(quote + 1);
+        return quote + 1 >= s_.size() || !(delimiter.unicode() <= 0x20 || delimiter.isSpace());
+    }
+
     // q'<d>...<d>' with the closing delimiter matching the opening one.
     SqlToken qLiteral(qsizetype begin, qsizetype quote)
     {
@@ -120,9 +128,10 @@ private:
             // Prefixed literals: N'..', X'..', and in Oracle q'..' and nq'..'.
             const QChar lower = c.toLower();
             if (dialect_ == SqlDialect::Oracle) {
-                if (lower == QLatin1Char('q') && at(b + 1) == QLatin1Char('\''))
+                if (lower == QLatin1Char('q') && at(b + 1) == QLatin1Char('\'') && opensQLiteral(b + 1))
                     return qLiteral(b, b + 1);
-                if (lower == QLatin1Char('n') && at(b + 1).toLower() == QLatin1Char('q') && at(b + 2) == QLatin1Char('\''))
+                if (lower == QLatin1Char('n') && at(b + 1).toLower() == QLatin1Char('q') && at(b + 2) == QLatin1Char('\'')
+                    && opensQLiteral(b + 2))
                     return qLiteral(b, b + 2);
             }
             if ((lower == QLatin1Char('n') || lower == QLatin1Char('x')) && at(b + 1) == QLatin1Char('\''))

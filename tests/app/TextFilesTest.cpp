@@ -40,6 +40,17 @@ TEST_F(TextFiles, ReadTextFileEndsEveryLineWithCrLf)
     }
 }
 
+TEST_F(TextFiles, ATextReadFromUtf32WithNonCharactersIsReadBackAsWritten)
+{
+    // A UTF-32 byte-order mark, "x", then values beyond the last character.
+    writeBytes(path(QStringLiteral("in.txt")), QByteArray("\0\0\xFE\xFF\0\0\0x\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0", 16));
+    const QString text = ReadTextFile(path(QStringLiteral("in.txt")));
+    EXPECT_TRUE(text.isValidUtf16());
+    EXPECT_TRUE(text.startsWith(QLatin1Char('x')));
+    writeBytes(path(QStringLiteral("again.txt")), text.toUtf8());
+    EXPECT_EQ(ReadTextFile(path(QStringLiteral("again.txt"))), text);
+}
+
 TEST_F(TextFiles, ReadTextFileRaisesFileErrorForAMissingFileOrAFolder)
 {
     EXPECT_THROW(ReadTextFile(path(QStringLiteral("missing.txt"))), FileError);

@@ -21,7 +21,8 @@ TEST(TDBObjectFactory, MakersByExactName)
     EXPECT_FALSE(TDBObjectFactory::CreateDBHelper(QString()));
     const auto azure = TDBObjectFactory::CreateDBHelper(QStringLiteral("Azure SQL"));
     ASSERT_TRUE(azure);
-    EXPECT_EQ(typeid(*azure), typeid(TMsSqlDBHelper));
+    const auto& azureHelper = *azure;
+    EXPECT_EQ(typeid(azureHelper), typeid(TMsSqlDBHelper));
 
     EXPECT_EQ(TDBObjectFactory::CreateConnection(QStringLiteral("Azure SQL"))->providerName(), QStringLiteral("SQL Server"));
     for (const char* name : {"Oracle", "SQL Server", "azure sql", "SQLite"})

@@ -29,7 +29,8 @@ TEST(CreateDBHelper, ChoosesTheHelperByExactProviderName)
     for (const Case& c : cases) {
         const auto helper = CreateDBHelper(QString::fromUtf8(c.provider));
         ASSERT_TRUE(helper) << c.provider;
-        EXPECT_EQ(typeid(*helper), c.type) << c.provider;
+        const auto& made = *helper;
+        EXPECT_EQ(typeid(made), c.type) << c.provider;
     }
     for (const char* unknown : {"", "oracle", "ORACLE", " Oracle", "Oracle ", "Postgres", "MSSQL", "sqlite"})
         EXPECT_FALSE(CreateDBHelper(QString::fromUtf8(unknown))) << unknown;

@@ -12,7 +12,7 @@ struct QuoteCase {
 };
 
 const QStringList doubleQuoteDialects{"Oracle", "DB2", "PostgreSQL", "Redshift", "ODBC"};
-const QStringList bracketDialects{"Access", "DBF", "SQL Server", "Azure SQL", "SQLite"};
+const QStringList bracketDialects{"Access", "DBF", "SQL Server", "Azure SQL"};
 
 void expectQuotes(const QString& provider, std::initializer_list<QuoteCase> cases)
 {
@@ -62,6 +62,23 @@ TEST(DialectQuoteName, BracketDialectsDoubleTheClosingBracket)
         });
 }
 
+TEST(DialectQuoteName, SqliteBracketsNamesWithoutAClosingBracket)
+{
+    // SQLite reads no escape inside brackets: a name holding "]" takes double quotes.
+    expectQuotes("SQLite", {
+        {"ORDER", "[ORDER]"},
+        {"[ORDER]", "[ORDER]"},
+        {"a[b", "[a[b]"},
+        {"[abc", "[[abc]"},
+        {"x\"; drop table t; --", "[x\"; drop table t; --]"},
+        {"\"EMP\"", "[\"EMP\"]"},
+        {"a]b", "\"a]b\""},
+        {"[a]]b]", "\"[a]]b]\""},
+        {"[a]b]", "\"[a]b]\""},
+        {"x]; drop \"t\"; --", "\"x]; drop \"\"t\"\"; --\""},
+    });
+}
+
 TEST(DialectQuoteName, MysqlDoublesBackquotes)
 {
     expectQuotes("MySQL", {
@@ -95,7 +112,9 @@ TEST(DialectQuoteTableName, TrimsAndJoinsSchemaAndTable)
         {"Access", "", " t ", "[t]"},
         {"MySQL", "db", "t", "`db`.`t`"},
         {"SQLite", "main", "t", "[t]"},
-        {"SQLite", "main", " a]b ", "[a]]b]"},
+        {"SQLite", "main", " a]b ", "\"a]b\""},
+        {"SQLite", "", "[a]", "[a]"},
+        {"SQLite", "", "[a]]b]", "\"[a]]b]\""},
         {"DBF", "data", " t ", "[t]"},
     };
     for (const Case& c : cases) {
@@ -152,14 +171,15 @@ TEST_F(QuotedNameInSqlite, HostileNamesStayOneIdentifier)
     }
 }
 
-TEST_F(QuotedNameInSqlite, BracketQuotingNeverLetsANameEndTheStatement)
+TEST_F(QuotedNameInSqlite, BracketQuotingNamesEveryNameExactly)
 {
     const auto helper = CreateDBHelper("SQLite");
     ASSERT_EQ(exec("create table " + helper->QuoteName("Mixed \"Case\" [1") + " (c)"), SQLITE_OK);
     EXPECT_EQ(tableNames(), QStringList({"Mixed \"Case\" [1", "t"}));
-    // SQLite reads no escape inside [...]: a name holding "]" is refused, never run.
-    EXPECT_NE(exec("drop table " + helper->QuoteName("x]; drop table t; --")), SQLITE_OK);
-    EXPECT_EQ(tableNames(), QStringList({"Mixed \"Case\" [1", "t"}));
+    // SQLite reads no escape inside [...]: a name holding "]" is quoted the other way and
+    // stays one name.
+    ASSERT_EQ(exec("create table " + helper->QuoteName("x]; drop table t; --") + " (c)"), SQLITE_OK);
+    EXPECT_EQ(tableNames(), QStringList({"Mixed \"Case\" [1", "t", "x]; drop table t; --"}));
 }
 
 TEST_F(QuotedNameInSqlite, EscapedStringIsOneLiteral)

@@ -121,10 +121,33 @@ TEST(TUniSqlExecutor, MaskPasswords)
          "create user a identified by ***; create user b identified by ***"},
         {"create user a identified externally", "create user a identified externally"},
         {"select 'identified' from dual", "select 'identified' from dual"},
+        {"create user a identified /* new */ by\n-- the password\n x", "create user a identified /* new */ by\n-- the password\n ***"},
+        {"alter user a identified by identified by x", "alter user a identified by *** by ***"},
+        {"alter user a identified by \"open", "alter user a identified by ***"},
+        {"Identified By", "Identified By"},
+        {"unidentified by x", "unidentified by x"},
         {"", ""},
     };
     for (const auto& [sql, masked] : cases)
         EXPECT_EQ(TUniSqlExecutor::MaskPasswords(QString::fromUtf8(sql)), QString::fromUtf8(masked)) << sql;
+}
+
+TEST(TUniSqlExecutor, MaskingHoldsForLongPasswords)
+{
+    // Every later password of the script stays masked, however long an earlier one is.
+    for (const QString& password : {QString(100000, u'x'), QLatin1Char('"') + QString(100000, u'x') + QLatin1Char('"'),
+                                    QLatin1Char('\'') + QString(100000, u'x') + QLatin1Char('\'')}) {
+        const QString script = QStringLiteral("create user a identified by values %1;\n"
+                                              "create user b identified by tiger;\n"
+                                              "alter user c identified by \"lion\" replace puma;")
+                                   .arg(password);
+        const QString masked = TUniSqlExecutor::MaskPasswords(script);
+        // Compared as a truth value: a failure must not print the long text.
+        EXPECT_TRUE(masked == QStringLiteral("create user a identified by values ***;\n"
+                                             "create user b identified by ***;\n"
+                                             "alter user c identified by *** replace ***;"))
+            << password.size() << " " << masked.right(120).toStdString();
+    }
 }
 
 namespace {

@@ -702,6 +702,24 @@ sword OCIServerAttach(void* srvhp, void* errhp, const OraText* dblink, sb4 dblin
     }
     if (depth != 0)
         return fail(error, makeError(12154, "TNS:could not resolve the connect identifier specified"));
+    if (const char* services = std::getenv("OCI_STANDIN_SERVICES")) {
+        // The listener knows these names as services only: a descriptor naming one as a SID,
+        // or naming another service, is refused as the listener refuses it.
+        const std::string known = std::string(",") + services + ",";
+        const auto named = [&target](const std::string& key) {
+            const size_t at = target.find("(" + key + "=");
+            if (at == std::string::npos)
+                return std::string();
+            const size_t start = at + key.size() + 2;
+            return target.substr(start, target.find(')', start) - start);
+        };
+        const std::string sid = named("SID");
+        const std::string service = named("SERVICE_NAME");
+        if (!sid.empty())
+            return fail(error, makeError(12505, "TNS:listener does not currently know of SID given in connect descriptor"));
+        if (!service.empty() && known.find("," + service + ",") == std::string::npos)
+            return fail(error, makeError(12514, "TNS:listener does not currently know of service requested in connect descriptor"));
+    }
     try {
         server.database = Database::open();
     } catch (const ServerError& e) {

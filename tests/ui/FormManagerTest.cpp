@@ -1,3 +1,4 @@
+#include "platform/Exception.h"
 #include "tests/support/FakePrompts.h"
 #include "ui/FormManager.h"
 #include "ui_TabRenameDlg.h"
@@ -180,4 +181,15 @@ TEST_F(FormManagerTest, TheTabMenuBelongsToTheRowOfTabs)
     QApplication::sendEvent(bar, &byKeyboard);
     EXPECT_EQ(manager.Pager->ClickedTab, -1);
     manager.Pager->PopupMenu->hide();
+}
+
+TEST_F(FormManagerTest, AWindowThatCannotBeMadeIsReportedAndLeavesAnEmptyTab)
+{
+    TChildWindowMakers makers;
+    makers.SqlForm = [](QWidget*) -> TSqlWindow* { throw Exception(QStringLiteral("out of resources")); };
+    setChildWindowMakers(makers);
+    EXPECT_EQ(manager.CreateMDIChild(QStringLiteral("Query")), nullptr);
+    EXPECT_EQ(prompts.captions, QStringList{QStringLiteral("System Error")});
+    EXPECT_EQ(prompts.errors, QStringList{QStringLiteral("Form create error, please send mail to support@vantrel.com!")});
+    EXPECT_EQ(manager.GetPageCount(), 1);
 }

@@ -5,6 +5,7 @@
 #include "db/LogonOption.h"
 #include "db/SSHConnection.h"
 #include "platform/Exception.h"
+#include "platform/dac/Configuration.h"
 #include "platform/dac/Connection.h"
 #include "platform/dac/DatabaseError.h"
 #include "tests/ui/WindowRunFixture.h"
@@ -190,4 +191,55 @@ TEST_F(OracleLogonFormTest, AConnectThatCannotBeRememberedIsStillALogon)
     form.DoConnect();
     EXPECT_TRUE(app->DBObjectFactory()->GetConnection()->isConnected());
     EXPECT_EQ(form.lblConnect->text(), QStringLiteral("Connected."));
+}
+
+TEST_F(OracleLogonFormTest, ASidThatTheListenerKnowsAsAServiceIsTriedAsOneAndKept)
+{
+#ifndef OCI_STANDIN_LIBRARY
+    GTEST_SKIP() << "needs the stand-in client library";
+#else
+    engine.reset(); // through the client library, not the embedded engine
+    ScopedEnvironmentVariable standin("OCI_STANDIN_DB", database);
+    ScopedEnvironmentVariable services("OCI_STANDIN_SERVICES", QStringLiteral("ORCLPDB"));
+    dac::configure({QStringLiteral(OCI_STANDIN_LIBRARY)});
+    TOracleLogonForm& form = dialog();
+    Ui::TOracleLogonForm& ui = *form.ui;
+    ui.rbTcpConnect->setChecked(true);
+    ui.edtUsername->setText(QStringLiteral("scott"));
+    ui.edtPassword->setText(QStringLiteral("tiger"));
+    ui.edtServer->setText(QStringLiteral("127.0.0.1"));
+    ui.edtPort->setText(QStringLiteral("1521"));
+    ui.edtDatabase->setText(QStringLiteral("ORCLPDB"));
+    form.DoConnect();
+    dac::Connection* connection = app->DBObjectFactory()->GetConnection();
+    EXPECT_TRUE(connection->isConnected());
+    EXPECT_EQ(connection->server(), QStringLiteral("127.0.0.1:1521:sn=ORCLPDB"));
+    EXPECT_EQ(option().Database, QStringLiteral("sn=ORCLPDB"));
+    QStringList recent;
+    option().ListRecent(recent);
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_TRUE(recent[0].contains(QLatin1String("127.0.0.1:1521:sn=ORCLPDB"))) << recent[0].toStdString();
+    connection->close();
+    dac::configure({});
+#endif
+}
+
+namespace {
+
+struct HintProbe : TOracleLogonForm {
+    using TOracleLogonForm::GetConnectFailHint;
+};
+
+} // namespace
+
+TEST(OracleLogonHint, OnlyAFailedOciConnectThatReachedTheClientGetsTheProtocolHint)
+{
+    HintProbe form;
+    const QString hint = QStringLiteral("\r\nCannot connect. You can try with protocol \"TCP/IP Connect\".");
+    const Exception refused(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+    const Exception noLibrary(QStringLiteral("The Oracle client library (libclntsh.so, version 12.1 or later) could not be loaded. Looked for: x"));
+    EXPECT_EQ(form.GetConnectFailHint(refused), hint);
+    EXPECT_EQ(form.GetConnectFailHint(noLibrary), QString());
+    form.ui->rbTcpConnect->setChecked(true);
+    EXPECT_EQ(form.GetConnectFailHint(refused), QString());
 }

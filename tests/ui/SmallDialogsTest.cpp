@@ -59,6 +59,19 @@ TEST_F(SmallDialogsTest, TheStartTaskDialogListsSavedTasksByExactExtension)
     EXPECT_EQ(RecordingTaskWindow::calls, (QStringList{"Export", "InitLists", "LoadTask(" + exportTask + ")"}));
 }
 
+TEST_F(SmallDialogsTest, TheStartTaskDialogOffersOnlyWindowsThatExist)
+{
+    TChildWindowMakers makers;
+    makers.ExportForm = [](QWidget* parent) { return new RecordingTaskWindow(QStringLiteral("Export"), parent); };
+    setChildWindowMakers(makers);
+    logOn();
+    TStartTaskDlg dialog(&mainForm());
+    EXPECT_TRUE(dialog.ui->alblNewExportLob->isEnabled());
+    EXPECT_FALSE(dialog.ui->alblNewImportLob->isEnabled());
+    EXPECT_FALSE(dialog.ui->alblLoadImportTask->isEnabled());
+    EXPECT_FALSE(dialog.ui->alblLoadImportTask->toolTip().isEmpty());
+}
+
 TEST_F(SmallDialogsTest, TheTaskListAtLaunchFollowsItsSetting)
 {
     logOn();

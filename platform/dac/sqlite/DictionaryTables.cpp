@@ -116,20 +116,27 @@ public:
             throw CatalogError(sqlite3_errmsg(db_));
     }
 
-    // declared may be raw data that does not outlive the call.
+    // declared may be raw data that does not outlive the call. A row asks for several columns
+    // of one type in turn: the last answer is kept at hand.
     const TypeColumns& typeColumns(const QByteArray& declared)
     {
+        if (last_ && declared == lastDeclared_)
+            return *last_;
         auto it = types_.find(declared);
         if (it == types_.end())
             it = types_.insert(QByteArray(declared.constData(), declared.size()),
                                typeColumnsOf(QString::fromUtf8(declared)));
-        return *it;
+        lastDeclared_ = it.key();
+        last_ = &*it;
+        return *last_;
     }
 
 private:
     sqlite3* db_;
     std::map<QByteArray, sqlite3_stmt*> statements_;
     QHash<QByteArray, TypeColumns> types_;
+    QByteArray lastDeclared_;
+    const TypeColumns* last_ = nullptr; // the value of lastDeclared_ in types_
 };
 
 QByteArray textColumn(sqlite3_stmt* statement, int column)

@@ -4,7 +4,8 @@
 //
 // - database() names the database file; it must exist (DatabaseError naming it otherwise: no
 //   new empty database is made). ":memory:" opens a private in-memory database. Files are
-//   opened with write-ahead logging and normal synchronisation.
+//   opened with write-ahead logging and normal synchronisation. A connection and everything
+//   made from it must be used by one thread at a time (SQLite does not lock it per call).
 // - Declared column types map through fieldTypeFromOracle, so a table declared with BLOB,
 //   CLOB, NCLOB, LONG, RAW(16), VARCHAR2(40), NUMBER(10), NUMBER(12,2), DATE or TIMESTAMP(6)
 //   gives the fields an Oracle table gives. Result columns without a declared type take their

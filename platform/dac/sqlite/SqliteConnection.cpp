@@ -44,7 +44,9 @@ SqliteConnection::SqliteConnection(const ConnectionSettings& settings)
         path = info.absoluteFilePath();
     }
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection and what is made from it (statements, large objects) are used by one thread
+    // at a time, so the engine need not lock the connection on every call ("multi-thread" mode).
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     database_ = std::make_shared<Database>(handle);
     if (rc != SQLITE_OK) {
         const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -103,6 +105,29 @@ void SqliteConnection::rollbackUpdate()
     database_->releaseBlobs();
     database_->exec("ROLLBACK TO dac_update");
     database_->exec("RELEASE dac_update");
+}
+
+void SqliteConnection::beginTransaction()
+{
+    database_->releaseBlobs();
+    database_->exec("BEGIN");
+}
+
+void SqliteConnection::commitTransaction()
+{
+    database_->releaseBlobs();
+    database_->exec("COMMIT");
+}
+
+void SqliteConnection::rollbackTransaction()
+{
+    database_->releaseBlobs();
+    database_->exec("ROLLBACK");
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(database_->handle()) == 0;
 }
 
 QStringList SqliteConnection::schemas()

@@ -199,7 +199,10 @@ void Statement::identifyByKey(const std::vector<ColumnSource>& sources)
             tables.insert({s.database, s.table});
     }
     std::vector<RowIdentity> found;
-    for (const auto& [database, table] : tables) {
+    for (const auto& entry : tables) {
+        // Named references, not a structured binding: lambdas below capture them.
+        const QString& database = entry.first;
+        const QString& table = entry.second;
         const CatalogTable catalog = describeTable(*database_, database, table);
         if (!catalog.exists || catalog.isView)
             continue;

@@ -2,6 +2,7 @@
 #include "platform/dac/DataSource.h"
 #include "platform/dac/Field.h"
 #include "tests/support/SqliteFixtures.h"
+#include "tests/support/Sanitizers.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -149,6 +150,8 @@ TEST_F(GridReadTest, MemoryStaysBoundedWhenOnlyAWindowOfRowsIsKept)
 {
     if (residentKiB() < 0)
         GTEST_SKIP() << "no /proc/self/status here";
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "resident memory is not measured under AddressSanitizer";
     constexpr int kRows = 100000; // 1 KiB of text each: about 100 MiB if every row were kept
     run(QStringLiteral("create table lines (id NUMBER(10), line VARCHAR2(1024));"
                        "insert into lines with recursive k(i) as (select 1 union all select i + 1 from k where i < %1)"

@@ -1,6 +1,6 @@
 // Times the object tree of the main window filling after a logon, for a schema of many tables
 // and views on the embedded engine, and the dictionary's two name lists alone.
-// Usage: bench-object-tree [TABLES] [VIEWS] [ROUNDS]
+// Usage: object_tree_bench [TABLES] [VIEWS] [ROUNDS]
 #include "db/DBDictionary.h"
 #include "db/DBObjectFactory.h"
 #include "platform/dac/Connection.h"

@@ -1,0 +1,3 @@
+select PIC, -- the key
+ ID from PHOTOS
+ where ID > 1

@@ -1,0 +1,1 @@
+select q'{it's -- }' , 'a''b' "q--" /* -- */ from t -- end */ x

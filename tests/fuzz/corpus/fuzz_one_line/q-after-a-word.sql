@@ -1,0 +1,1 @@
+select gggggggggggggq't q'{it's -- }' , 'a''x

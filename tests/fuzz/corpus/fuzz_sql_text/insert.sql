@@ -1,0 +1,1 @@
+INSERT OR REPLACE INTO main.[T x] (ID, "PIC", `B`) VALUES (?1, ?2, ?3)

@@ -1,0 +1,1 @@
+select p.*, length(PIC) from PHOTOS p where x = :a::text

@@ -1,0 +1,1 @@
+UPDATE t SET PIC = ?1, N = ?2 WHERE ID = ?3;
