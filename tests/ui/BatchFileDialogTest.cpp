@@ -3,6 +3,11 @@
 #include "tests/support/FakePrompts.h"
 #include "tests/support/UserFolder.h"
 #include "transfer/BatchFile.h"
+#include "transfer/ExportSession.h"
+#include "transfer/SessionManager.h"
+#include "transfer/SessionSaver.h"
+#include "ui/SessionSaveDlg.h"
+#include "ui_SessionSaveDlg.h"
 #include "ui/BatchFileCreateDlg.h"
 #include "ui_SimpleBatchFileCreateDlg.h"
 
@@ -131,6 +136,38 @@ TEST_F(BatchFileDialog, TheCreatorShowsTheInstalledDialog)
     RemoveBatchFileDialog();
     EXPECT_FALSE(creator.Execute());
     EXPECT_EQ(prompts.execCount, 1);
+}
+
+TEST_F(BatchFileDialog, SaveAndMakeBatchFileSavesThenOpensTheDialogForTheTask)
+{
+    InstallBatchFileDialog();
+    TLogonBatchFileCreator creator;
+    creator.ParamName = QStringLiteral("task");
+    TSessionManager manager;
+    manager.BatchFileCreator = &creator;
+    const QString saved = dir.filePath(QStringLiteral("new.elt"));
+    QString batchTask;
+    prompts.onExec = [&](QDialog& d) {
+        if (auto* save = dynamic_cast<TSessionSaveDlg*>(&d)) {
+            EXPECT_FALSE(save->ui->BtnBatch->isHidden());
+            EXPECT_EQ(save->ui->BtnBatch->text(), QStringLiteral("Save && Make Batch File"));
+            save->ui->edtSessionFile->setText(saved);
+            save->ui->BtnBatch->click();
+            return d.result();
+        }
+        auto& batch = dynamic_cast<TSimpleBatchFileCreateDlg&>(d);
+        batchTask = batch.ui->edtSessionFile->text();
+        batch.ui->BtnCancel->click();
+        return d.result();
+    };
+    TSessionSaver::SetSaveWindow(ShowSessionSaveWindow);
+    TLobExportSession session;
+    session.Table = QStringLiteral("DOCS");
+    EXPECT_TRUE(manager.SaveTask(session));
+    TSessionSaver::SetSaveWindow(nullptr);
+    RemoveBatchFileDialog();
+    EXPECT_EQ(batchTask, saved);
+    EXPECT_TRUE(IniFile(saved).sectionExists(QStringLiteral("Export")));
 }
 
 } // namespace
