@@ -1,5 +1,7 @@
 #pragma once
 
+// Text for the system's command interpreter.
+
 #include <QByteArray>
 #include <QString>
 #include <optional>

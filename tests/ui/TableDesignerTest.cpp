@@ -236,6 +236,32 @@ TEST_F(TableDesigner, LoadedNamesAreNumberedAndTypeModesSwitch)
               (QStringList{QStringLiteral("number"), QStringLiteral("nvarchar2(255)"), QString()}));
 }
 
+TEST_F(TableDesigner, InsertAndDeleteRows)
+{
+    TCreateTableDlg designer;
+    designer.SetCreator(creator.get());
+    TStringGrid* grid = designer.ui->grdColumns;
+    designer.ui->btnDeleteColumn->click();
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_TRUE(prompts.informations.isEmpty());
+    designer.ui->btnInsertColumn->click();
+    grid->SetCellText(0, TCreateTableDlg::colFieldName, QStringLiteral("A"));
+    designer.ui->btnInsertColumn->click();
+    grid->SetCellText(1, TCreateTableDlg::colFieldName, QStringLiteral("C"));
+    grid->setCurrentCell(0, 0);
+    designer.ui->btnInsertColumn->click();
+    grid->SetCellText(1, TCreateTableDlg::colFieldName, QStringLiteral("B"));
+    EXPECT_EQ((QStringList{grid->CellText(0, 0), grid->CellText(1, 0), grid->CellText(2, 0)}),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    grid->setCurrentCell(-1, -1);
+    designer.ui->btnDeleteColumn->click();
+    EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Please select the COLUMN you want to delete.")});
+    grid->setCurrentCell(1, 0);
+    designer.ui->btnDeleteColumn->click();
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->CellText(1, 0), QStringLiteral("C"));
+}
+
 TEST(NextNumberedName, Examples)
 {
     EXPECT_EQ(NextNumberedName(QStringLiteral("ID"), 30, 4), QStringLiteral("ID_001"));
