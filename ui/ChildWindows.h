@@ -17,6 +17,8 @@ public:
     virtual void SetSQLText(const QString& Text) = 0;
     // Runs the text: a query fills the grid.
     virtual void actRunSqlExecute() = 0;
+    // Asked before the window closes (its tab, log-off): false keeps it open.
+    virtual bool CloseQuery() { return true; }
 };
 
 // A task window, shown modally over the main window and freed afterwards.

@@ -22,6 +22,29 @@ void SelectComboText(QComboBox* Combo, const QString& Text)
         Combo->setCurrentIndex(index);
 }
 
+int FindComboName(const QComboBox* Combo, const QString& Name)
+{
+    const int exact = Combo->findText(Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (exact >= 0)
+        return exact;
+    int found = -1;
+    for (int i = 0; i < Combo->count(); ++i) {
+        if (Combo->itemText(i).compare(Name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
+    }
+    return found;
+}
+
+bool SelectComboName(QComboBox* Combo, const QString& Name)
+{
+    const int index = FindComboName(Combo, Name);
+    Combo->setCurrentIndex(index);
+    return index >= 0;
+}
+
 void FocusIfPossible(QWidget* Control)
 {
     if (Control && Control->isEnabled() && Control->isVisible())

@@ -146,8 +146,32 @@ void TMDIPager::CloseTabClick()
 {
     if (ClickedTab < 0 || ClickedTab >= PageControl->count())
         return;
+    if (!CloseQuery(ClickedTab))
+        return;
     delete PageControl->widget(ClickedTab);
     ClickedTab = -1;
+}
+
+bool TMDIPager::CloseQuery(int Index) const
+{
+    QWidget* sheet = PageControl->widget(Index);
+    // TSqlWindow has no meta-object of its own: look at the widgets one by one.
+    const auto widgets = sheet ? sheet->findChildren<QWidget*>() : QList<QWidget*>();
+    for (QWidget* widget : widgets) {
+        auto* window = dynamic_cast<TSqlWindow*>(widget);
+        if (window && !window->CloseQuery())
+            return false;
+    }
+    return true;
+}
+
+bool TMDIPager::CloseQueryAll() const
+{
+    for (int i = 0; i < PageControl->count(); ++i) {
+        if (!CloseQuery(i))
+            return false;
+    }
+    return true;
 }
 
 void TMDIPager::CloseAll()

@@ -40,6 +40,10 @@ public:
     // or none when making it failed (reported as "System Error", the empty tab stays).
     QWidget* CreateChildForm(const std::function<QWidget*(QWidget* Parent)>& Make, const QString& Caption);
     void CloseAll();
+    // Whether the windows of a tab (of every tab) agree to close (a pending edit is saved or
+    // dropped as the user says).
+    bool CloseQuery(int Index) const;
+    bool CloseQueryAll() const;
     void CloseTabClick();
     void RenameTabClick();
     // What a context-menu request at Pos (page control coordinates) does before the menu

@@ -5,7 +5,7 @@
 #include "app/ProductInfo.h"
 #include "app/Prompts.h"
 #include "app/Skelmar.h"
-#include "app/TextFiles.h"
+#include "platform/Exception.h"
 #include "db/DBDictionary.h"
 #include "db/DBObjectFactory.h"
 #include "platform/dac/Connection.h"
@@ -15,6 +15,7 @@
 #include "ui/FormManager.h"
 #include "ui/ObjectIcons.h"
 #include "ui/SmallDialogs.h"
+#include "ui/SqlFile.h"
 #include "ui_MainForm.h"
 
 #include <QFile>
@@ -226,6 +227,8 @@ void TMainForm::actLogonExecute()
 void TMainForm::actLogoffExecute()
 {
     // The windows go before the connection they use.
+    if (!FormManager->Pager->CloseQueryAll())
+        return;
     FormManager->CloseAll();
     if (!DBFacade->Logoff())
         return;
@@ -246,7 +249,13 @@ void TMainForm::actOpenExecute()
         prompts().openFileName(QStringLiteral("Open Sql"), QString(), qtFileFilter(QStringLiteral("Sql file (*.sql)|*.sql|All (*.*)|*.*")));
     if (file.isEmpty())
         return;
-    const QString text = ReadTextFile(file);
+    QString text;
+    try {
+        text = LoadSqlFile(file);
+    } catch (const std::exception& e) {
+        prompts().message(Prompts::Kind::Error, QStringLiteral("Open Sql"), exceptionMessage(e));
+        return;
+    }
     if (TSqlWindow* form = FormManager->CreateMDIChild(QStringLiteral("Open Sql"))) {
         form->SetSQLText(text);
         form->show();

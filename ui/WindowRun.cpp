@@ -8,6 +8,8 @@
 #include "ui/ObjectIcons.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
+#include "ui/SqlForm.h"
+#include "ui/TaskWindows.h"
 #include "ui/WidgetPrompts.h"
 #include "ui/WidgetWindowLayer.h"
 
@@ -21,6 +23,8 @@ int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplicatio
     setWindowLayer(&layer);
     TSessionSaver::SetSaveWindow(ShowSessionSaveWindow);
     InstallLogonFormMaker();
+    InstallSqlFormMaker();
+    InstallTaskWindowMakers();
     InstallBatchFileDialog();
     InstallTableDesigner();
 

@@ -50,3 +50,22 @@ TEST(ControlHelpers, FindSelectFocusAndFit)
     FitComboDropDownWidth(combo);
     EXPECT_EQ(combo->view()->minimumWidth(), expected) << "dropping down again does not widen it";
 }
+
+TEST(ControlHelpers, NamesAreFoundExactlyFirstThenWithoutCaseWhenOnlyOneMatches)
+{
+    QComboBox combo;
+    combo.addItems({QStringLiteral("Docs"), QStringLiteral("DOCS"), QStringLiteral("Photos"), QStringLiteral("notes")});
+    const struct {
+        const char* name;
+        int index;
+    } cases[] = {
+        {"DOCS", 1}, {"Docs", 0}, {"docs", -1}, // two differ only in case: neither is meant
+        {"PHOTOS", 2}, {"Notes", 3}, {"FILES", -1}, {"", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindComboName(&combo, QString::fromUtf8(c.name)), c.index) << c.name;
+        combo.setCurrentIndex(0);
+        EXPECT_EQ(SelectComboName(&combo, QString::fromUtf8(c.name)), c.index >= 0);
+        EXPECT_EQ(combo.currentIndex(), c.index) << "no match leaves no selection";
+    }
+}

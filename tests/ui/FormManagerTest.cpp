@@ -21,6 +21,8 @@ public:
     using TSqlWindow::TSqlWindow;
     void SetSQLText(const QString&) override {}
     void actRunSqlExecute() override {}
+    bool CloseQuery() override { return agreesToClose; }
+    bool agreesToClose = true;
 };
 
 class StandInTaskWindow : public TTaskWindow {
@@ -193,3 +195,23 @@ TEST_F(FormManagerTest, AWindowThatCannotBeMadeIsReportedAndLeavesAnEmptyTab)
     EXPECT_EQ(prompts.errors, QStringList{QStringLiteral("Form create error, please send mail to support@vantrel.com!")});
     EXPECT_EQ(manager.GetPageCount(), 1);
 }
+
+namespace {
+
+TEST_F(FormManagerTest, AWindowThatRefusesToCloseKeepsItsTab)
+{
+    manager.CreateMDIChild(QStringLiteral("Query"));
+    auto* second = static_cast<StandInSqlWindow*>(manager.CreateMDIChild(QStringLiteral("Query")));
+    second->agreesToClose = false;
+    rightClickTab(1);
+    manager.Pager->CloseTabClick();
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_FALSE(manager.Pager->CloseQueryAll());
+    second->agreesToClose = true;
+    EXPECT_TRUE(manager.Pager->CloseQueryAll());
+    rightClickTab(1);
+    manager.Pager->CloseTabClick();
+    EXPECT_EQ(tabs->count(), 1);
+}
+
+} // namespace

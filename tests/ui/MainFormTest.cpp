@@ -306,8 +306,18 @@ TEST_F(MainFormTest, AnSqlFileOpensInANewTabAsItIs)
     EXPECT_EQ(main.FormManager->Pager->TabCaption(0), QStringLiteral("Open Sql"));
     auto* window = main.ui->pgcChild->widget(0)->findChild<RecordingSqlWindow*>();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->sql, QStringLiteral("select * from \"A[1]\" where ID > 1\r\n")) << "as a list of lines";
+    EXPECT_EQ(window->sql, QStringLiteral("select * from \"A[1]\" where ID > 1"));
     EXPECT_EQ(window->runs, 0);
+
+    // A file that is not UTF-8 is refused with its name, and opens no tab.
+    ASSERT_TRUE(sql.open(QIODevice::WriteOnly));
+    sql.write("select 'Gr\xFC\xDF' from dual");
+    sql.close();
+    prompts.fileNames = {file};
+    main.actOpenExecute();
+    EXPECT_EQ(main.ui->pgcChild->count(), 1);
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains(file)) << prompts.errors[0].toStdString();
 
     // Exit closes the window as its close box does.
     main.show();

@@ -8,14 +8,22 @@
 #include "ui/MainForm.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SmallDialogs.h"
+#include "ui/FormManager.h"
+#include "ui/ResultGridModel.h"
+#include "ui/SqlForm.h"
+#include "ui/editors/FieldEditForm.h"
 #include "ui/StartTaskDlg.h"
+#include "ui/TaskWindows.h"
 #include "ui/WidgetPrompts.h"
 #include "ui_MainForm.h"
 #include "ui_OracleLogonForm.h"
+#include "ui_SqlForm.h"
+#include "tools/mainshots/TaskWindowShots.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -64,6 +72,7 @@ public:
             logon->ui->pgc1->setCurrentWidget(logon->ui->tsOracle);
             logon->btnConnect->click();
             result = logon->result();
+        } else if (PictureTaskWindow(dialog, work.path(), [](QWidget& w, const QString& name) { save(w, name); })) {
         } else if (dynamic_cast<TStartTaskDlg*>(&dialog)) {
             save(dialog, QStringLiteral("start-task"));
         } else if (dynamic_cast<TAboutBoxDialog*>(&dialog)) {
@@ -72,10 +81,14 @@ public:
             save(dialog, QStringLiteral("options"));
         } else if (dynamic_cast<TNotifyUpdateDlg*>(&dialog)) {
             save(dialog, QStringLiteral("update-notice"));
+        } else if (dynamic_cast<TFieldEditForm*>(&dialog)) {
+            dialog.resize(760, 520);
+            save(dialog, QStringLiteral("sql-field-editor"));
         }
         dialog.hide();
         return result;
     }
+    QTemporaryDir work;
     void information(const QString& text) override { QTextStream(stderr) << "message: " << text << "\n"; }
     void warning(const QString& text) override { information(text); }
     void error(const QString& text) override { ++failures, information(text); }
@@ -100,6 +113,8 @@ int main(int argc, char** argv)
     // The pictures need no answer of the maker's site.
     WriteAppSetting(QStringLiteral("NotNotifyUpdate"), QStringLiteral("-1"));
     InstallLogonFormMaker();
+    InstallSqlFormMaker();
+    InstallTaskWindowMakers();
     TSkelmar* app = TVantrel::Instance();
     {
         TMainForm main;
@@ -114,6 +129,37 @@ int main(int argc, char** argv)
         }
         save(main, QStringLiteral("main-window"));
 
+        // SQL windows: rows with a LOB column, a script's messages, a failed statement, and
+        // the field editor opened from a cell.
+        auto sqlTab = [&](const QString& sql) {
+            auto* form = static_cast<TSqlForm*>(main.FormManager->CreateMDIChild(QStringLiteral("Query")));
+            if (!form) {
+                ++failures;
+                return form;
+            }
+            form->SetSQLText(sql);
+            form->show();
+            form->actRunSqlExecute();
+            return form;
+        };
+        if (TSqlForm* rows = sqlTab(QStringLiteral("select * from PHOTOS order by ID"))) {
+            rows->ui->grdData->setCurrentIndex(rows->Model->index(1, 2));
+            save(main, QStringLiteral("sql-query-rows"));
+            sqlTab(QStringLiteral("update PHOTOS set ALBUM = ALBUM where ID = 1;\n"
+                                  "update DOCUMENTS set TITLE = TITLE where DOC_ID = 1;\n"));
+            save(main, QStringLiteral("sql-script-messages"));
+            sqlTab(QStringLiteral("update PHOTOS set ALBUM = ALBUM where ID = 1;\n"
+                                  "insert into NO_SUCH_TABLE values (1);\n"
+                                  "update PHOTOS set ALBUM = ALBUM where ID = 2;\n"));
+            save(main, QStringLiteral("sql-failed-statement"));
+            main.ui->pgcChild->setCurrentIndex(0);
+            settle(100);
+            rows->grdDataEditButtonClick(rows->Model->index(0, 5));
+        }
+
+        main.ui->actExportLob->trigger();
+        main.ui->actImportLob->trigger();
+        main.ui->actMergeLOBs->trigger();
         main.mniAboutClick();
         main.Options1Click();
         UpdateChecker().CurrentVersion = QStringLiteral("5.2");

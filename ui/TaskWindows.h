@@ -1,0 +1,5 @@
+#pragma once
+
+// Installs the export, import and merge windows as the ones the form manager opens; the other
+// installed windows stay.
+void InstallTaskWindowMakers();
