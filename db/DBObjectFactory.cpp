@@ -6,6 +6,7 @@
 #include "db/DBLogonDialog.h"
 #include "db/LogonOption.h"
 #include "db/SqlExecutor.h"
+#include "db/TableCreator.h"
 #include "db/dialects/CreateDBHelper.h"
 #include "platform/dac/Connection.h"
 
@@ -122,4 +123,11 @@ bool TDBFacade::IsConnected() const
 {
     const dac::Connection* connection = Factory->GetConnection();
     return connection && connection->isConnected();
+}
+
+std::unique_ptr<TTableCreator> TDBObjectFactory::CreateTableCreator(const QString& DBType)
+{
+    if (DBType == u"Oracle")
+        return std::make_unique<TOracleTableCreator>();
+    return nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+class TBatchFileCreator;
 class TMRUListFileStore;
 class TTaskSession;
 
@@ -16,8 +17,10 @@ public:
     // True when the task is not blank, differs from its file and the user agrees to save it.
     // Saves nothing itself.
     bool AskToSave(TTaskSession& Session);
-    // The save window; true when the task file exists afterwards.
+    // The save window; true when the task file exists afterwards. When it does and the user
+    // chose "Save && Make Batch File", the batch-file dialog follows for that task file.
     bool SaveTask(TTaskSession& Session);
 
     std::unique_ptr<TMRUListFileStore> SavedTasks;
+    TBatchFileCreator* BatchFileCreator = nullptr; // not owned
 };
