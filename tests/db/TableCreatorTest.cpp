@@ -1,3 +1,4 @@
+// Tests of the table creator: table descriptions to create scripts, run on the embedded engine.
 #include "db/TableCreator.h"
 
 #include "db/DBDictionary.h"

@@ -1,3 +1,4 @@
+// Tests of batch files: golden texts for both platforms and the .sh run by /bin/sh.
 #include "transfer/BatchFile.h"
 
 #include "db/LogonOption.h"

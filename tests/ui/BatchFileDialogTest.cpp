@@ -1,3 +1,4 @@
+// Tests of the batch-file dialog and its refusals, offscreen.
 #include "db/LogonOption.h"
 #include "platform/IniFile.h"
 #include "tests/support/FakePrompts.h"

@@ -1,3 +1,4 @@
+// Tests of the table designer, its script window and the table-structure view, offscreen.
 #include "db/DBDictionary.h"
 #include "db/DBObjectFactory.h"
 #include "db/TableCreator.h"

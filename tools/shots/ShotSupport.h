@@ -1,3 +1,4 @@
+// Shared helpers of the picture programs: waiting for drawing, and prompts that picture modal windows.
 #pragma once
 
 // What the picture programs share: waiting for the window system to draw, and prompts that show
