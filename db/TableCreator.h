@@ -1,3 +1,4 @@
+// The table creator: table descriptions to create scripts, and name cleaning and checks.
 #pragma once
 
 // Turns a table description into the SQL script that creates it in one dialect, and cleans and

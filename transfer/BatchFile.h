@@ -1,3 +1,4 @@
+// Batch files that run a task unattended, and the checks of their settings.
 #pragma once
 
 // Batch files that run a saved task unattended with a log file, and the options that the

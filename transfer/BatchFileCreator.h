@@ -1,3 +1,4 @@
+// The application's batch-file creator.
 #pragma once
 
 // The batch-file creator of the application: it opens the batch-file dialog of the windows

@@ -1,3 +1,4 @@
+// The batch-file dialog.
 #pragma once
 
 // The batch-file dialog: task, log and batch file, then the batch file is written and shown or

@@ -1,3 +1,4 @@
+// The table designer.
 #pragma once
 
 // The table designer: schema, name, columns and indexes of a new table, its script, and the

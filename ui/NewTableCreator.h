@@ -1,3 +1,4 @@
+// The new-table flow and the table-structure view.
 #pragma once
 
 // The object tree's table commands: a new table through a fresh table designer, and the

@@ -1,3 +1,4 @@
+// A grid of text cells with check-box and pick-list columns.
 #pragma once
 
 // A grid of text cells with a title row and row numbers, whose columns can be check boxes or

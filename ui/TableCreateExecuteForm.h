@@ -1,3 +1,4 @@
+// The script window of the table designer.
 #pragma once
 
 // The script window of the table designer: the create script for a last edit, then run.

@@ -1,3 +1,4 @@
+// Text in the command interpreter's encoding.
 #pragma once
 
 // Text for the system's command interpreter.

@@ -1,3 +1,4 @@
+// Oracle's forms of table and index definitions, rewritten for SQLite.
 #pragma once
 
 // Oracle's forms of table and index definitions that SQLite writes differently.
