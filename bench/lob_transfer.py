@@ -73,10 +73,11 @@ def fresh(folder):
     os.makedirs(folder)
 
 
-def present(folder):
-    """An export target: files of an earlier round stay and are replaced (removing 100,000 files
-    between rounds would cost more than the export)."""
-    os.makedirs(folder, exist_ok=True)
+def remove_later(folders):
+    """Removes folders in the background (100,000 files take a while to remove)."""
+    existing = [f for f in folders if os.path.exists(f)]
+    if existing:
+        subprocess.Popen(["rm", "-rf", "--"] + existing)
 
 
 class Bench:
@@ -109,6 +110,22 @@ class Bench:
         if rows_check:
             print(f"  {title:28} {rows_check}", flush=True)
 
+    def import_round(self, runs, folder_of):
+        """One round of imports: each program from folder_of(its name) into its own table, then
+        the shell (fsdir() and readfile() into one table, one INSERT ... SELECT)."""
+        for name, binary in self.programs:
+            table = "IN_" + name.upper()
+            self.table(table)
+            ilt = os.path.join(self.work, name + ".ilt")
+            import_task(ilt, table, folder_of(name))
+            runs[name].append(run([binary, f"task={ilt}"], self.env))
+        self.table("IN_SHELL")
+        folder = folder_of("sqlite3")
+        prefix = len(folder) + 2
+        runs["sqlite3"].append(sqlite(
+            self.db, f"insert into IN_SHELL select substr(name, {prefix}, length(name) - {prefix + 3}), "
+                     f"readfile(name) from fsdir('{folder}') where mode & 0x8000;"))
+
     def transfer(self, title, rows, size, rounds):
         """Export and import of `rows` values of `size` bytes."""
         self.table("SRC")
@@ -116,37 +133,28 @@ class Bench:
                         f"insert into SRC select 'r' || i, randomblob({size}) from n;")
         export_runs = {name: [] for name, _ in self.programs + [("sqlite3", None)]}
         import_runs = {name: [] for name in export_runs}
-        out_shell = os.path.join(self.work, "out-sqlite3")
-        for _ in range(rounds):
+        used = []
+        for round_number in range(rounds):
+            # Every round exports into new, empty folders.
+            def out(name):
+                return os.path.join(self.work, f"out-{name}-{round_number}")
             for name, binary in self.programs:
-                folder = os.path.join(self.work, "out-" + name)
-                present(folder)
+                fresh(out(name))
                 elt = os.path.join(self.work, name + ".elt")
-                export_task(elt, "SRC", folder)
+                export_task(elt, "SRC", out(name))
                 export_runs[name].append(run([binary, f"task={elt}"], self.env))
-            present(out_shell)
+            fresh(out("sqlite3"))
             export_runs["sqlite3"].append(
-                sqlite(self.db, f"select writefile('{out_shell}/' || NAME || '.bin', DATA) from SRC;"))
+                sqlite(self.db, f"select writefile('{out('sqlite3')}/' || NAME || '.bin', DATA) from SRC;"))
+            used += [out(name) for name, _ in self.programs + [("sqlite3", None)]]
 
-            for name, binary in self.programs:
-                table = "IN_" + name.upper()
-                self.table(table)
-                ilt = os.path.join(self.work, name + ".ilt")
-                import_task(ilt, table, os.path.join(self.work, "out-" + name))
-                import_runs[name].append(run([binary, f"task={ilt}"], self.env))
-            self.table("IN_SHELL")
-            prefix = len(out_shell) + 2
-            import_runs["sqlite3"].append(sqlite(
-                self.db, f"insert into IN_SHELL select substr(name, {prefix}, length(name) - {prefix + 3}), "
-                         f"data from fsdir('{out_shell}') where mode & 0x8000;"))
+            self.import_round(import_runs, out)
         self.report(f"export {title}", export_runs)
         counts = ", ".join(f"{name} {query(self.db, f'select count(*) from IN_{name.upper()}')}"
                            for name, _ in self.programs)
         self.report(f"import {title}", import_runs, f"rows imported: {counts}, sqlite3 "
                                                     f"{query(self.db, 'select count(*) from IN_SHELL')}")
-        for name, _ in self.programs:
-            shutil.rmtree(os.path.join(self.work, "out-" + name), ignore_errors=True)
-        shutil.rmtree(out_shell, ignore_errors=True)
+        remove_later(used)
         sqlite(self.db, "drop table SRC; vacuum;")
 
     def import_only(self, title, files, size, rounds):
@@ -157,17 +165,7 @@ class Bench:
                         f"select writefile('{folder}/r' || i || '.bin', zeroblob({size})) from n;")
         runs = {name: [] for name, _ in self.programs + [("sqlite3", None)]}
         for _ in range(rounds):
-            for name, binary in self.programs:
-                table = "IN_" + name.upper()
-                self.table(table)
-                ilt = os.path.join(self.work, name + ".ilt")
-                import_task(ilt, table, folder)
-                runs[name].append(run([binary, f"task={ilt}"], self.env))
-            self.table("IN_SHELL")
-            prefix = len(folder) + 2
-            runs["sqlite3"].append(sqlite(
-                self.db, f"insert into IN_SHELL select substr(name, {prefix}, length(name) - {prefix + 3}), "
-                         f"readfile(name) from fsdir('{folder}') where mode & 0x8000;"))
+            self.import_round(runs, lambda name: folder)
         stored = ", ".join(f"{name} {query(self.db, f'select count(*), sum(length(DATA)) from IN_{name.upper()}')}"
                            for name, _ in self.programs)
         self.report(f"import {title}", runs, f"rows, bytes imported: {stored}")
