@@ -1,3 +1,4 @@
+// The application object: choosing the run mode, the program's name and arguments, and errors that escape.
 #include "app/App.h"
 
 #include "app/AppEnvironment.h"

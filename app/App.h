@@ -1,3 +1,4 @@
+// The application object and the process's exit codes.
 #pragma once
 
 #include "app/Log.h"

@@ -1,3 +1,4 @@
+// Where the per-user folder, the error log and the documents folder are, and the platform's name.
 #include "app/AppEnvironment.h"
 
 #include "platform/os/Folders.h"

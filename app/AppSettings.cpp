@@ -1,3 +1,4 @@
+// Reading and writing the settings of conf.ini and config.ini in the per-user folder.
 #include "app/AppSettings.h"
 
 #include "app/AppEnvironment.h"

@@ -1,3 +1,4 @@
+// The in-memory debug log and task-error log kept on the global logger.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Sends an error report to the windows when there are any, otherwise to the prompts.
 #include "app/ErrorReport.h"
 
 #include "app/Prompts.h"

@@ -1,3 +1,4 @@
+// Showing an error report, with or without windows.
 #pragma once
 
 #include <QString>

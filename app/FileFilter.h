@@ -1,3 +1,4 @@
+// Conversion of classic "description|patterns" file filters to Qt's form.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Synchronous HTTP requests and form posts that wait in a local event loop.
 #include "app/HttpClient.h"
 
 #include "platform/Exception.h"

@@ -1,3 +1,4 @@
+// A synchronous HTTP client for the main thread: gets and form posts with a time-out.
 #pragma once
 
 #include <QByteArray>

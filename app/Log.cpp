@@ -1,3 +1,4 @@
+// Loggers, appenders and log files: the level prefixes and the named logger registry.
 #include "app/Log.h"
 
 #include "platform/Clock.h"

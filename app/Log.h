@@ -1,3 +1,4 @@
+// Log levels, named loggers and their appenders, and appending lines to log files.
 #pragma once
 
 #include <QString>

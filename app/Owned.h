@@ -1,3 +1,4 @@
+// Ownership of an object whose type this layer knows only by name.
 #pragma once
 
 #include <memory>

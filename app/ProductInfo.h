@@ -1,3 +1,4 @@
+// The product's name and the web addresses of its maker.
 #pragma once
 
 #include <QString>

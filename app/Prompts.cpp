@@ -1,3 +1,4 @@
+// The current prompts and the unattended answers used when nobody can be asked.
 #include "app/Prompts.h"
 
 #include "app/FileFilter.h"

@@ -1,3 +1,4 @@
+// Every message box, question and dialog goes through Prompts, so tests and unattended runs can answer.
 #pragma once
 
 #include <QString>

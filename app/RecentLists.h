@@ -1,3 +1,4 @@
+// Recent-file and recent-task lists kept in list files in the per-user folder.
 #pragma once
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// The context of a run without windows, where nobody is asked and nothing is listed.
 #include "app/RunContext.h"
 
 const TRunContext& TRunContext::Unattended()

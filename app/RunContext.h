@@ -1,3 +1,4 @@
+// What engine objects know about the run they take part in, handed to them when they are made.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The product's services and factories, made and freed in a fixed order.
 #include "app/Skelmar.h"
 
 #include "app/ErrorReport.h"

@@ -1,3 +1,4 @@
+// The product's services and factories, made and freed in a fixed order.
 #pragma once
 
 #include "app/App.h"

@@ -1,3 +1,4 @@
+// Writes a line to standard error.
 #include "app/StandardError.h"
 
 #include <cstdio>

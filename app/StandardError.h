@@ -1,3 +1,4 @@
+// Writing a line to standard error, the one place the program does so.
 #pragma once
 
 #include <QString>

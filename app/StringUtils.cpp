@@ -1,3 +1,4 @@
+// Plain text helpers: splitting, counting, searching and trimming strings.
 #include "app/StringUtils.h"
 
 #include "platform/Exception.h"

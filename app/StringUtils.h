@@ -1,3 +1,4 @@
+// Plain text helpers shared by every layer: splitting, counting, searching and trimming strings.
 #pragma once
 
 #include <QByteArray>

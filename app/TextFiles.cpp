@@ -1,3 +1,4 @@
+// Reading text files in any Unicode encoding, creating empty files and taking file names apart.
 #include "app/TextFiles.h"
 
 #include "app/StringUtils.h"

@@ -1,3 +1,4 @@
+// Asking the maker's site whether a newer version of the program exists.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The installed windows layer, if any.
 #include "app/WindowLayer.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// What only the windows can do for the engine, installed by a window run.
 #pragma once
 
 #include <QString>

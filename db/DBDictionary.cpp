@@ -1,3 +1,4 @@
+// Reading schemas, tables, columns, indexes and keys from the connected database's catalogue.
 #include "db/DBDictionary.h"
 
 #include "app/Log.h"

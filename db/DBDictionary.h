@@ -1,3 +1,4 @@
+// What the program asks about the connected database: schemas, tables, columns, keys and quoted names.
 #pragma once
 
 #include "db/NameValueList.h"

@@ -1,3 +1,4 @@
+// The process-wide source and target database factories.
 #include "db/DBGlobalStore.h"
 
 TDBObjectFactory* TDBGlobalStore::SourceDBFactory = nullptr;

@@ -1,3 +1,4 @@
+// The process-wide source and target database factories.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Logging on and off the process's one database connection, from a file, the command line or a dialog.
 #include "db/DBLogon.h"
 
 #include "db/DBLogonDialog.h"

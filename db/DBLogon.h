@@ -1,3 +1,4 @@
+// The process's one database connection with its SSH tunnel, logon dialog and logon option.
 #pragma once
 
 #include "app/RunContext.h"

@@ -1,3 +1,4 @@
+// Clears the slot that points at a logon dialog when the dialog goes.
 #include "db/DBLogonDialog.h"
 
 TDBLogonDialog::~TDBLogonDialog()

@@ -1,3 +1,4 @@
+// What the engine needs from a logon dialog, and the modes it is shown in.
 #pragma once
 
 class TDBLogonOption;

@@ -1,3 +1,4 @@
+// Makes the connection, logon controller, dictionary, dialect helper and script runner of a database type.
 #include "db/DBObjectFactory.h"
 
 #include "db/DBDictionary.h"
@@ -5,6 +6,7 @@
 #include "db/DBLogonDialog.h"
 #include "db/LogonOption.h"
 #include "db/SqlExecutor.h"
+#include "db/TableCreator.h"
 #include "db/dialects/CreateDBHelper.h"
 #include "platform/dac/Connection.h"
 
@@ -121,4 +123,11 @@ bool TDBFacade::IsConnected() const
 {
     const dac::Connection* connection = Factory->GetConnection();
     return connection && connection->isConnected();
+}
+
+std::unique_ptr<TTableCreator> TDBObjectFactory::CreateTableCreator(const QString& DBType)
+{
+    if (DBType == u"Oracle")
+        return std::make_unique<TOracleTableCreator>();
+    return nullptr;
 }

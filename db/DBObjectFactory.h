@@ -1,3 +1,4 @@
+// Makes the connection, logon controller, dictionary, dialect helper and script runner of a database type.
 #pragma once
 
 #include "app/RunContext.h"
@@ -12,6 +13,7 @@ class TDBLogon;
 class TDBLogonDialog;
 class TDBLogonOption;
 class TSqlExecutor;
+class TTableCreator;
 
 namespace dac {
 class Connection;
@@ -56,6 +58,9 @@ public:
     static std::unique_ptr<TDBLogonDialog> CreateLogonForm(const QString& DBType);
     // A TOracleDBLogonOption for "Oracle"; else none.
     static std::unique_ptr<TDBLogonOption> CreateLogonOption(const QString& DBType);
+
+    // A TOracleTableCreator for "Oracle"; else none.
+    static std::unique_ptr<TTableCreator> CreateTableCreator(const QString& DBType);
 
     // The logon dialog comes from the window code, which installs its maker at start-up
     // (nullptr removes it). The maker returns none for a type it has no dialog for.

@@ -1,3 +1,4 @@
+// Database helpers: numeric field types, short type names, connection texts and import settings.
 #include "db/DBUtils.h"
 
 #include "app/AppSettings.h"

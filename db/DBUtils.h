@@ -1,3 +1,4 @@
+// Database helpers: numeric field types, short type names, connection texts and import settings.
 #pragma once
 
 #include "platform/dac/FieldType.h"

@@ -1,3 +1,4 @@
+// Logon options: checking them, storing them in INI sections and reading them from the command line.
 #include "db/LogonOption.h"
 
 #include "app/AppEnvironment.h"

@@ -1,3 +1,4 @@
+// Everything needed to log on to one database, and how it is stored, read and checked.
 #pragma once
 
 #include "app/RecentLists.h"

@@ -1,3 +1,4 @@
+// An ordered list of "name=value" lines.
 #include "db/NameValueList.h"
 
 #include "platform/Text.h"
@@ -24,18 +25,18 @@ QStringList NameValueList::names() const
     return result;
 }
 
-int NameValueList::indexOf(const QString& name) const
+int NameValueList::indexOf(const QString& name, Qt::CaseSensitivity cs) const
 {
     for (int i = 0; i < count(); ++i) {
-        if (nameAt(i) == name)
+        if (nameAt(i).compare(name, cs) == 0)
             return i;
     }
     return -1;
 }
 
-QString NameValueList::value(const QString& name) const
+QString NameValueList::value(const QString& name, Qt::CaseSensitivity cs) const
 {
-    const int index = indexOf(name);
+    const int index = indexOf(name, cs);
     return index < 0 ? QString() : valueAt(index);
 }
 
@@ -44,12 +45,11 @@ bool NameValueList::boolValue(const QString& name) const
     return StrToBoolDef(value(name), false);
 }
 
-void NameValueList::setValue(const QString& name, const QString& value)
+void NameValueList::setValue(const QString& name, const QString& value, Qt::CaseSensitivity cs)
 {
-    const QString line = name + QLatin1Char('=') + value;
-    const int index = indexOf(name);
+    const int index = indexOf(name, cs);
     if (index < 0)
-        lines_ << line;
+        lines_ << name + QLatin1Char('=') + value;
     else
-        lines_[index] = line;
+        lines_[index] = nameAt(index) + QLatin1Char('=') + value;
 }

@@ -1,3 +1,4 @@
+// An ordered list of "name=value" lines, the form in which table descriptions travel.
 #pragma once
 
 #include <QString>
@@ -21,16 +22,17 @@ public:
     QString valueAt(int index) const;
     QStringList names() const;
 
-    bool contains(const QString& name) const { return indexOf(name) >= 0; }
-    // -1 when there is no entry of that name.
-    int indexOf(const QString& name) const;
+    bool contains(const QString& name, Qt::CaseSensitivity cs = Qt::CaseSensitive) const { return indexOf(name, cs) >= 0; }
+    // -1 when there is no entry of that name. Names compare exactly unless cs says otherwise.
+    int indexOf(const QString& name, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // The value of the first entry of that name; empty when there is none.
-    QString value(const QString& name) const;
+    QString value(const QString& name, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // The value read as a yes/no: a non-zero number or "True" (any case) is yes; "0", "False",
     // anything else and a missing entry are no.
     bool boolValue(const QString& name) const;
-    // Replaces the value of the first entry of that name, or appends a new entry.
-    void setValue(const QString& name, const QString& value);
+    // Replaces the value of the first entry of that name (which keeps its own spelling), or
+    // appends a new entry.
+    void setValue(const QString& name, const QString& value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
     bool operator==(const NameValueList&) const = default;
 

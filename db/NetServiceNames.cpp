@@ -1,3 +1,4 @@
+// Finding the Oracle client's tnsnames.ora and reading the net service names from it.
 #include "db/NetServiceNames.h"
 
 #include "app/Log.h"

@@ -1,3 +1,4 @@
+// The net service names the local Oracle client knows, read from its tnsnames.ora.
 #pragma once
 
 #include <QString>

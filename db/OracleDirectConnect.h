@@ -1,3 +1,4 @@
+// Opening a direct Oracle connection whose name may be a SID or a service name.
 #pragma once
 
 #include <QString>

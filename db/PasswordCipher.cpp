@@ -1,3 +1,4 @@
+// Enciphering and deciphering the passwords stored in logon sections.
 #include "db/PasswordCipher.h"
 
 #include "app/AppSettings.h"

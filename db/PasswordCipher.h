@@ -1,3 +1,4 @@
+// The cipher of the passwords stored in logon sections.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The SSH tunnel to the database server: logon, host key checks and port forwarding.
 #include "db/SSHConnection.h"
 
 #include "app/AppEnvironment.h"

@@ -1,3 +1,4 @@
+// The SSH tunnel to the database server, its options and the store of accepted host keys.
 #pragma once
 
 #include "app/RunContext.h"

@@ -1,3 +1,4 @@
+// Runs SQL scripts statement by statement, recording which statement failed and where.
 #include "db/SqlExecutor.h"
 
 #include "app/Log.h"

@@ -1,3 +1,4 @@
+// Running a text of one or more SQL statements.
 #pragma once
 
 #include <QString>

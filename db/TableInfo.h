@@ -1,3 +1,4 @@
+// The description of one table as the dictionary reads it.
 #pragma once
 
 #include "db/NameValueList.h"

@@ -1,3 +1,4 @@
+// The program's current clock: the system clock unless a test installs its own.
 #include "platform/Clock.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// "Now" and elapsed time for the whole program, replaceable in tests.
 #pragma once
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// The program's exceptions and how each raises itself again with another message.
 #include "platform/Exception.h"
 
 Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}

@@ -1,3 +1,4 @@
+// The program's exception base and its kinds of failure.
 #pragma once
 
 #include <QByteArray>

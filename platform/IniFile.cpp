@@ -1,3 +1,4 @@
+// Reading and writing INI settings and task files: sections, keys and values.
 #include "platform/IniFile.h"
 
 #include "platform/Exception.h"

@@ -1,3 +1,4 @@
+// INI settings and task files: reading, writing and the size limit on what is read.
 #pragma once
 
 #include <QString>

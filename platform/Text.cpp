@@ -1,3 +1,4 @@
+// Basic text helpers: trimming, booleans from text and splitting into lines.
 #include "platform/Text.h"
 
 QString Trim(const QString& s)

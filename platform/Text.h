@@ -1,3 +1,4 @@
+// Basic text helpers: trimming, booleans from text and splitting into lines.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The concrete application object of Vantrel, which makes the services of the higher layers.
 #include "product/Vantrel.h"
 
 #include "db/DBGlobalStore.h"
@@ -6,6 +7,7 @@
 #include "db/LogonOption.h"
 #include "platform/Exception.h"
 #include "platform/dac/Connection.h"
+#include "transfer/BatchFileCreator.h"
 #include "transfer/CmdLineProcessor.h"
 #include "transfer/LobObjectFactory.h"
 #include "transfer/SessionExecutors.h"
@@ -26,10 +28,18 @@ TSkelmar* TVantrel::Instance()
     return TSkelmar::Instance();
 }
 
+Owned<TLogonBatchFileCreator> TVantrel::CreateBatchFileCreator()
+{
+    auto creator = std::make_unique<TLogonBatchFileCreator>();
+    creator->ParamName = QStringLiteral("task");
+    return Owned<TLogonBatchFileCreator>::adopt(std::move(creator));
+}
+
 Owned<TSessionManager> TVantrel::CreateSessionManager()
 {
     auto manager = std::make_unique<TSessionManager>();
     MutableContext().RecentTasks = manager->SavedTasks.get();
+    manager->BatchFileCreator = BatchFileCreator();
     return Owned<TSessionManager>::adopt(std::move(manager));
 }
 

@@ -1,3 +1,4 @@
+// The concrete application object of Vantrel, which makes the services of the higher layers.
 #pragma once
 
 #include "app/Skelmar.h"
@@ -26,6 +27,9 @@ protected:
     // The factory for "Oracle", registered as both the source and the target factory.
     Owned<TDBObjectFactory> CreateDBObjectFactory() override;
     Owned<TLobObjectFactory> CreateLobObjectFactory() override;
+    // The batch-file creator for the parameter name "task".
+    Owned<TLogonBatchFileCreator> CreateBatchFileCreator() override;
+    // Uses the batch-file creator.
     Owned<TSessionManager> CreateSessionManager() override;
 
     // The unattended run: the command-line processor with the database object factory and a

@@ -1,3 +1,4 @@
+// Loads the windows module beside the program and hands it the application's run.
 #include "product/WindowsModule.h"
 
 #include "app/App.h"

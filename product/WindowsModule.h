@@ -1,3 +1,4 @@
+// Running the windows from the module that lies beside the program.
 #pragma once
 
 // Runs the windows: loads the windows module that lies beside the program and hands it the

@@ -1,3 +1,4 @@
+// The program's entry point: settings, logging and the choice between a window and a command-line run.
 #include "app/AppEnvironment.h"
 #include "app/AppSettings.h"
 #include "app/DebugHelper.h"

@@ -1,3 +1,4 @@
+// The unattended run: reads the name=value arguments, logs on and runs a task or an SQL script.
 #include "transfer/CmdLineProcessor.h"
 
 #include "app/StandardError.h"

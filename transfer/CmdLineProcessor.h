@@ -1,3 +1,4 @@
+// The unattended run: name=value arguments, a log file, a logon, then a task or an SQL script.
 #pragma once
 
 #include "app/App.h"

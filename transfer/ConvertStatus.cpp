@@ -1,3 +1,4 @@
+// Counters, texts and times of one conversion run.
 #include "transfer/ConvertStatus.h"
 
 #include "platform/Clock.h"

@@ -1,3 +1,4 @@
+// Counters, texts, times and events of one conversion run.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The ordered table of date and time layouts and the matching of a text against them.
 #include "transfer/DateFormatDetector.h"
 
 #include "platform/Text.h"

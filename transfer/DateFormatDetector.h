@@ -1,3 +1,4 @@
+// Recognises which date and time layout a date key follows.
 #pragma once
 
 #include <QList>

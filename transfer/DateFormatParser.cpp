@@ -1,3 +1,4 @@
+// Reads a date key as a date and time using the layout the detector found.
 #include "transfer/DateFormatParser.h"
 
 #include "app/StringUtils.h"

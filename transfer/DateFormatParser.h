@@ -1,3 +1,4 @@
+// Reads a date key, such as a file name, as a date and time.
 #pragma once
 
 #include "transfer/DateFormatDetector.h"

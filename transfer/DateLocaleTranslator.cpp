@@ -1,3 +1,4 @@
+// Replaces local and English month abbreviations in a text by month numbers.
 #include "transfer/DateLocaleTranslator.h"
 
 #include <QLocale>

@@ -1,3 +1,4 @@
+// Turns month abbreviations of the user's locale, and English ones, into month numbers.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The regular-expression tokens that the date layouts are built from.
 #pragma once
 
 // The regular-expression tokens the date layouts are built from. The parser recognises a date

@@ -1,3 +1,4 @@
+// The export task's settings and how they are written to and read from its task file.
 #include "transfer/ExportSession.h"
 
 #include "db/DBDictionary.h"

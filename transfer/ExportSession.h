@@ -1,3 +1,4 @@
+// One export task: its settings, choices and the [Export] section of its task file.
 #pragma once
 
 #include "transfer/TaskSession.h"

@@ -1,3 +1,4 @@
+// Makes the sub-folders and file paths of an export, never outside its target folder.
 #include "transfer/ExportTarget.h"
 
 #include "platform/Exception.h"

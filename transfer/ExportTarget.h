@@ -1,3 +1,4 @@
+// The target folder of an export and the paths made below it.
 #pragma once
 
 #include <QString>

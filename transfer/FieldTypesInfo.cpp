@@ -1,3 +1,4 @@
+// Reads the column lists of a table or a query.
 #include "transfer/FieldTypesInfo.h"
 
 #include "db/DBDictionary.h"

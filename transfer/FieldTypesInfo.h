@@ -1,3 +1,4 @@
+// The column lists of a table or a query that the task windows offer.
 #pragma once
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// Collects the files of a folder and its sub-folders that an import loads.
 #include "transfer/FolderScanner.h"
 
 #include "platform/Exception.h"

@@ -1,3 +1,4 @@
+// Collects the files an import loads from a folder and, when asked, its sub-folders.
 #pragma once
 
 #include "platform/os/FolderListing.h"

@@ -1,3 +1,4 @@
+// Opens, commits and rolls back the transactions that group an import's statements.
 #include "transfer/ImportBatch.h"
 
 #include "platform/Clock.h"

@@ -1,3 +1,4 @@
+// Groups the statements of an import into transactions of about a second each.
 #pragma once
 
 #include <QtGlobal>

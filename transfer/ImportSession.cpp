@@ -1,3 +1,4 @@
+// The import task's settings and how they are written to and read from its task file.
 #include "transfer/ImportSession.h"
 
 #include "transfer/TaskKeys.h"

@@ -1,3 +1,4 @@
+// One import task: its settings, choices and the [Import] section of its task file.
 #pragma once
 
 #include "transfer/TaskSession.h"

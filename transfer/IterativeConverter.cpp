@@ -1,3 +1,4 @@
+// The record loop shared by every bulk transfer.
 #include "transfer/IterativeConverter.h"
 
 #include "app/Log.h"

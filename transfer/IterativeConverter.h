@@ -1,3 +1,4 @@
+// The record loop shared by every bulk transfer.
 #pragma once
 
 #include "transfer/ConvertStatus.h"

@@ -1,3 +1,4 @@
+// Holds one LOB value on its way to a file, in memory or in a spill file.
 #include "transfer/LobBuffer.h"
 
 #include "platform/Exception.h"

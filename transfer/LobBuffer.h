@@ -1,3 +1,4 @@
+// Holds one LOB value between reading it from the database and writing it to its file.
 #pragma once
 
 #include "platform/Exception.h"

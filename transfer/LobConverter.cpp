@@ -1,3 +1,4 @@
+// The base of the LOB transfers: the query and the task being run.
 #include "transfer/LobConverter.h"
 
 #include "app/AppEnvironment.h"

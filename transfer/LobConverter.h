@@ -1,3 +1,4 @@
+// The base of the LOB transfers (export, merge, import): the query and the task being run.
 #pragma once
 
 #include "app/RunContext.h"

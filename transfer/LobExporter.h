@@ -1,3 +1,4 @@
+// Writes each row's LOB value to a file of its own, named and placed as the task says.
 #pragma once
 
 #include "transfer/ExportTarget.h"

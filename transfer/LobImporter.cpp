@@ -1,3 +1,4 @@
+// Loads every file of a folder into a LOB column of one table.
 #include "transfer/LobImporter.h"
 
 #include "app/Log.h"

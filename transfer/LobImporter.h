@@ -1,3 +1,4 @@
+// Loads every file of a folder into a LOB column of one table.
 #pragma once
 
 #include "platform/dac/FieldType.h"

@@ -1,3 +1,4 @@
+// Appends the LOB values of one column, row after row, to one output file.
 #include "transfer/LobMerger.h"
 
 #include "db/DBDictionary.h"

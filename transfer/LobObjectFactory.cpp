@@ -1,3 +1,4 @@
+// Makes the export and import converters.
 #include "transfer/LobObjectFactory.h"
 
 #include "transfer/LobExporter.h"

@@ -1,3 +1,4 @@
+// Makes the converters of the export and import executors.
 #pragma once
 
 #include "app/RunContext.h"

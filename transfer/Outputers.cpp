@@ -1,3 +1,4 @@
+// Where a running conversion reports: the log file or a progress monitor.
 #include "transfer/Outputers.h"
 
 #include "app/App.h"

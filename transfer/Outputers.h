@@ -1,3 +1,4 @@
+// The sinks of a running conversion: the log file and the progress monitor.
 #pragma once
 
 #include "app/Log.h"

@@ -1,3 +1,4 @@
+// Works out the position, percent and status texts that a progress panel shows.
 #include "transfer/ProgressMonitor.h"
 
 #include "platform/Clock.h"

@@ -1,3 +1,4 @@
+// The progress of a run as plain values and texts for a progress panel to draw.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Runs export and import task sessions and makes them for a task file.
 #include "transfer/SessionExecutors.h"
 
 #include "app/DebugHelper.h"

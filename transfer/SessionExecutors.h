@@ -1,3 +1,4 @@
+// Runs one task session with its converter and reports what went wrong.
 #pragma once
 
 #include "app/RunContext.h"

@@ -1,7 +1,9 @@
+// Saving tasks, asking to save changed tasks, and the saved-task list.
 #include "transfer/SessionManager.h"
 
 #include "app/AppEnvironment.h"
 #include "app/RecentLists.h"
+#include "transfer/BatchFileCreator.h"
 #include "transfer/SessionSaver.h"
 #include "transfer/TaskSession.h"
 
@@ -26,5 +28,8 @@ bool TSessionManager::SaveTask(TTaskSession& Session)
     TSessionSaver saver;
     saver.Session = &Session;
     saver.SaveAs();
-    return !Session.FileName.isEmpty() && QFile::exists(Session.FileName);
+    const bool saved = !Session.FileName.isEmpty() && QFile::exists(Session.FileName);
+    if (saved && saver.MakeBatch && BatchFileCreator)
+        BatchFileCreator->ExecuteFor(Session.FileName);
+    return saved;
 }

@@ -1,3 +1,4 @@
+// Asks whether a changed task is to be saved and opens the save window.
 #include "transfer/SessionSaver.h"
 
 #include "app/Prompts.h"

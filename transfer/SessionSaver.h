@@ -1,3 +1,4 @@
+// The question whether a changed task is to be saved, and the save window.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The keys of a task section as one table that drives writing, reading and comparing a task.
 #pragma once
 
 // The keys of a task section as one table per section: each row names the key, how its value

@@ -1,3 +1,4 @@
+// Saving, loading and comparing a task with its task file.
 #include "transfer/TaskSession.h"
 
 #include "app/RecentLists.h"

@@ -1,3 +1,4 @@
+// One export or import task: its settings, its task file and what every task shares.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Folds an SQL text onto one line of a task file.
 #include "transfer/TaskText.h"
 
 #include "platform/dac/SqlLexer.h"

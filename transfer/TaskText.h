@@ -1,3 +1,4 @@
+// Folding an SQL text onto one line of a task file.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Converts a text file of any Unicode encoding into a temporary UTF-8 file, chunk by chunk.
 #include "transfer/TextToUtf8.h"
 
 #include "platform/Exception.h"

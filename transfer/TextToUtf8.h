@@ -1,3 +1,4 @@
+// Converting a text file of any Unicode encoding into a temporary UTF-8 file.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Texts for elapsed and remaining times and timestamps.
 #include "transfer/TimeTexts.h"
 
 #include <cmath>

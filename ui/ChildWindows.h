@@ -1,3 +1,4 @@
+// The SQL and task windows that the main window opens, and the makers that build them.
 #pragma once
 
 #include <QDialog>

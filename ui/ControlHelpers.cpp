@@ -1,3 +1,4 @@
+// Finding child controls by name, choosing combo items, focus and drop-down widths.
 #include "ui/ControlHelpers.h"
 
 #include "platform/Exception.h"

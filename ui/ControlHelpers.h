@@ -1,3 +1,4 @@
+// Small helpers for controls: finding them by name, choosing combo items, focus and widths.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The base of the logon dialogs: the connect sequence, the status line and recent logons.
 #pragma once
 
 #include "db/DBLogonDialog.h"

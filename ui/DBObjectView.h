@@ -1,3 +1,4 @@
+// The main window's object tree of schemas, tables and views, with its popup menu.
 #pragma once
 
 #include <QObject>

@@ -1,3 +1,4 @@
+// Opens the main window's small dialogs: about box, start-task dialog and update check.
 #pragma once
 
 class QWidget;

@@ -1,3 +1,4 @@
+// The error report window: the error text, screenshot and debug log, and posting them.
 #include "ui/ExceptionReportDlg.h"
 
 #include "ui_ExceptionReportDlg.h"

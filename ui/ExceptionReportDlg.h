@@ -1,3 +1,4 @@
+// The error report window, which can post the error with a screenshot and the debug log.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The main window's tabs and child windows, and the dialog that renames a tab.
 #pragma once
 
 #include "ui/ChildWindows.h"

@@ -1,3 +1,4 @@
+// Draws a run's progress on the controls of a task window.
 #include "ui/GUIProgressMonitor.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// Draws a run's progress on the bar and labels of a task window.
 #pragma once
 
 #include "transfer/ProgressMonitor.h"

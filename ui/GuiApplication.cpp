@@ -1,3 +1,4 @@
+// Passes exceptions raised in event handlers to the application object's handler.
 #include "ui/GuiApplication.h"
 
 #include "app/App.h"

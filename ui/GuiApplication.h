@@ -1,3 +1,4 @@
+// The window library's application object, which lets no exception escape the event loop.
 #pragma once
 
 #include <QApplication>

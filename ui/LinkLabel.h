@@ -1,3 +1,4 @@
+// Making a label act as a clickable link.
 #pragma once
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// The "Export Lob" window, which sets up, runs and saves an export task.
 #pragma once
 
 #include "ui/TaskFormBase.h"

@@ -1,3 +1,4 @@
+// The "Import Lob" window, which sets up, runs and saves an import task.
 #pragma once
 
 #include "ui/TaskFormBase.h"

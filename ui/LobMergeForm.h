@@ -1,3 +1,4 @@
+// The "Merge LOBs to a file" window.
 #pragma once
 
 #include "ui/TaskFormBase.h"

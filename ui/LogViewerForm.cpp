@@ -1,3 +1,4 @@
+// The window that shows the in-memory debug log.
 #include "ui/LogViewerForm.h"
 
 #include "app/DebugHelper.h"

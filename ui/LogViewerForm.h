@@ -1,3 +1,4 @@
+// The window that shows the in-memory debug log.
 #pragma once
 
 #include <QDialog>

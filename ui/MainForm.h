@@ -1,3 +1,4 @@
+// The main window: menu, tool bar, object tree and the tabs of the SQL windows.
 #pragma once
 
 #include <QMainWindow>

@@ -1,3 +1,4 @@
+// Shows a text on a tab, menu item or button without reading "&" as an accelerator.
 #pragma once
 
 #include <QString>

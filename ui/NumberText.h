@@ -1,3 +1,4 @@
+// Showing and reading the numbers of result grids in the user's locale.
 #pragma once
 
 #include <QLocale>

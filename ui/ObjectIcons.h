@@ -1,3 +1,4 @@
+// The pictures of the object tree's nodes, and the program's icon.
 #pragma once
 
 #include <QIcon>

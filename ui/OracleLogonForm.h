@@ -1,3 +1,4 @@
+// The Oracle logon dialog, with the SSH tunnel on its own page.
 #pragma once
 
 #include "ui/DBLogonForm.h"

@@ -1,3 +1,4 @@
+// Connects a run's outputer to the progress controls and log memo of a task window.
 #include "ui/ProgressConvertOutputer.h"
 
 #include "ui/GUIProgressMonitor.h"

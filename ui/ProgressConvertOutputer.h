@@ -1,3 +1,4 @@
+// Drives the progress controls and the log memo of a task window.
 #pragma once
 
 #include "transfer/Outputers.h"

@@ -1,3 +1,4 @@
+// Radio buttons chosen by position, like a radio group.
 #pragma once
 
 #include <QButtonGroup>

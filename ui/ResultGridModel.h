@@ -1,3 +1,4 @@
+// The rows of a buffered data set as a table model for the result grid.
 #pragma once
 
 #include <QAbstractTableModel>

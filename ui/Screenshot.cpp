@@ -1,3 +1,4 @@
+// Captures the active window, or the main window, as a JPEG picture.
 #include "ui/Screenshot.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Saving pictures of the program's windows as JPEG files.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The save window for a task file, with its checks on the chosen name.
 #include "ui/SessionSaveDlg.h"
 
 #include "app/AppEnvironment.h"
@@ -6,6 +7,7 @@
 #include "app/TextFiles.h"
 #include "platform/Text.h"
 #include "platform/os/PathRules.h"
+#include "transfer/BatchFileCreator.h"
 #include "transfer/TaskSession.h"
 #include "ui_SessionSaveDlg.h"
 
@@ -24,8 +26,8 @@ TSessionSaveDlg::TSessionSaveDlg(QWidget* parent) : QDialog(parent), ui(std::mak
 {
     ui->setupUi(this);
     ui->BtnBatch->setText(QStringLiteral("Save && Make Batch File"));
-    // Batch files are made by a later part of the program; until then the button stays hidden.
-    ui->BtnBatch->hide();
+    // Shown where the program can make batch files (a window run installs the dialog).
+    ui->BtnBatch->setVisible(TBatchFileCreator::HasDialogMaker());
     initialFolder_ = GetDocumentsDir();
     connect(ui->BtnSave, &QPushButton::clicked, this, &TSessionSaveDlg::BtnSaveClick);
     connect(ui->BtnBatch, &QPushButton::clicked, this, &TSessionSaveDlg::BtnBatchClick);

@@ -1,3 +1,4 @@
+// The save window for a task file.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The about box, the export option dialog, the update notice, and opening web pages.
 #pragma once
 
 #include <QDialog>

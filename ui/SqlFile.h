@@ -1,3 +1,4 @@
+// Loading and saving the SQL files of the SQL window.
 #pragma once
 
 #include <QString>

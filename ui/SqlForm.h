@@ -1,3 +1,4 @@
+// The SQL window: an SQL editor above the result grid, running queries and scripts.
 #pragma once
 
 #include "platform/dac/DataSet.h"

@@ -1,3 +1,4 @@
+// The dialog that starts a new export or import, or loads a saved task.
 #pragma once
 
 #include <QDialog>

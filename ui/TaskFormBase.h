@@ -1,3 +1,4 @@
+// What the export, import and merge windows share: table lists, progress display and the run.
 #pragma once
 
 #include "ui/ChildWindows.h"

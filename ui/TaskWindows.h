@@ -1,3 +1,4 @@
+// Installs the export, import and merge windows for the form manager to open.
 #pragma once
 
 // Installs the export, import and merge windows as the ones the form manager opens; the other

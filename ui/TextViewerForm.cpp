@@ -1,3 +1,4 @@
+// A read-only text window centred on the main window.
 #include "ui/TextViewerForm.h"
 
 #include "app/Prompts.h"

@@ -1,3 +1,4 @@
+// A read-only view of a text, captioned by its caller.
 #pragma once
 
 #include <QDialog>

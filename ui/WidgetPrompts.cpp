@@ -1,3 +1,4 @@
+// The message boxes, questions and file, folder and font dialogs of a window run.
 #include "ui/WidgetPrompts.h"
 
 #include "platform/os/Desktop.h"

@@ -1,3 +1,4 @@
+// Prompts answered by real dialogs of the window library.
 #pragma once
 
 #include "app/Prompts.h"

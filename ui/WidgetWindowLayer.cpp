@@ -1,3 +1,4 @@
+// Runs the main window and shows the error report for the engine.
 #include "ui/WidgetWindowLayer.h"
 
 #include "app/AppEnvironment.h"

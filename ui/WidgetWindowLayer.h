@@ -1,3 +1,4 @@
+// The windows layer of a window run: the main window and the error report.
 #pragma once
 
 #include "app/WindowLayer.h"

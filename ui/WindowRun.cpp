@@ -1,8 +1,11 @@
+// Sets up the window run around the application object and takes it down again.
 #include "ui/WindowRun.h"
 
 #include "app/Prompts.h"
 #include "transfer/SessionSaver.h"
+#include "ui/BatchFileCreateDlg.h"
 #include "ui/GuiApplication.h"
+#include "ui/NewTableCreator.h"
 #include "ui/ObjectIcons.h"
 #include "ui/OracleLogonForm.h"
 #include "ui/SessionSaveDlg.h"
@@ -23,9 +26,13 @@ int RunWindows(int& argc, char** argv, const std::function<int()>& RunApplicatio
     InstallLogonFormMaker();
     InstallSqlFormMaker();
     InstallTaskWindowMakers();
+    InstallBatchFileDialog();
+    InstallTableDesigner();
 
     const int result = RunApplication();
 
+    RemoveTableDesigner();
+    RemoveBatchFileDialog();
     RemoveLogonFormMaker();
     TSessionSaver::SetSaveWindow(nullptr);
     setWindowLayer(nullptr);

@@ -1,3 +1,4 @@
+// The window run around the application object, and the windows module's entry point.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The Microsoft Access SQL dialect: bracketed names and select top.
 #include "db/dialects/AccessDBHelper.h"
 
 QString TAccessDBHelper::QuoteName(const QString& Name) const

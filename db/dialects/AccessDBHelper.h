@@ -1,3 +1,4 @@
+// The Microsoft Access SQL dialect.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

@@ -1,3 +1,4 @@
+// Picks the SQL dialect helper for a provider name.
 #include "db/dialects/CreateDBHelper.h"
 
 #include "db/dialects/AccessDBHelper.h"

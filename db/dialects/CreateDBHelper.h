@@ -1,3 +1,4 @@
+// Picks the SQL dialect helper for a provider name.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

@@ -1,3 +1,4 @@
+// The DB2 SQL dialect: quoted names and the merge statement for upserts.
 #include "db/dialects/DB2DBHelper.h"
 
 #include "db/DBUtils.h"

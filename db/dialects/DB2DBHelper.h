@@ -1,3 +1,4 @@
+// The DB2 SQL dialect.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

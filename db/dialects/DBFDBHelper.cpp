@@ -1,3 +1,4 @@
+// The DBF file SQL dialect: bracketed names, no schemas and DBF column types.
 #include "db/dialects/DBFDBHelper.h"
 
 #include "db/DBGlobalStore.h"

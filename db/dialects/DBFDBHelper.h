@@ -1,3 +1,4 @@
+// The DBF file SQL dialect.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

@@ -1,3 +1,4 @@
+// The standard SQL dialect that the database-specific helpers build on.
 #include "db/dialects/DBHelper.h"
 
 #include "platform/Exception.h"

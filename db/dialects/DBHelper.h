@@ -1,3 +1,4 @@
+// The SQL dialect of one database engine: quoting, literals, row limits, LOB types and upserts.
 #pragma once
 
 #include "platform/dac/FieldType.h"

@@ -1,3 +1,4 @@
+// The SQL Server and Azure SQL dialect: bracketed names and the merge statement for upserts.
 #include "db/dialects/MsSqlDBHelper.h"
 
 namespace {

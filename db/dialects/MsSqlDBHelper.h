@@ -1,3 +1,4 @@
+// The SQL Server and Azure SQL dialect.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

@@ -1,3 +1,4 @@
+// The MySQL SQL dialect: backquoted names, escaped strings, varchar sizes and upserts.
 #include "db/dialects/MysqlDBHelper.h"
 
 #include "app/StringUtils.h"

@@ -1,3 +1,4 @@
+// The MySQL SQL dialect.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

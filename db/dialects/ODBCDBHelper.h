@@ -1,3 +1,4 @@
+// The standard SQL dialect of a database reached through ODBC.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

@@ -1,3 +1,4 @@
+// The Oracle SQL dialect: quoted names and the merge statement for upserts.
 #include "db/dialects/OracleDBHelper.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The Oracle SQL dialect.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

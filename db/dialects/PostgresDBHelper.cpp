@@ -1,3 +1,4 @@
+// The PostgreSQL SQL dialect: quoted names and upserts through a common table expression.
 #include "db/dialects/PostgresDBHelper.h"
 
 namespace {

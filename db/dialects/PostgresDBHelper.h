@@ -1,3 +1,4 @@
+// The PostgreSQL SQL dialect.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

@@ -1,3 +1,4 @@
+// The SQLite SQL dialect: bracketed or double-quoted names.
 #include "db/dialects/SqliteDBHelper.h"
 
 #include "platform/Text.h"

@@ -1,3 +1,4 @@
+// The SQLite SQL dialect.
 #pragma once
 
 #include "db/dialects/DBHelper.h"

@@ -1,3 +1,4 @@
+// The contract between the engine-neutral data-access layer and one database engine.
 #pragma once
 
 // The contract between the engine-neutral layer (Connection, DataSet, MetaData, Script) and

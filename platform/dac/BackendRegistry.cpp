@@ -1,3 +1,4 @@
+// The registry of database backends by provider name, with the built-in ones.
 #include "platform/dac/Backend.h"
 #include "platform/dac/DatabaseError.h"
 #include "platform/dac/oci/OciBackend.h"

@@ -1,3 +1,4 @@
+// The current settings of the data-access layer.
 #include "platform/dac/Configuration.h"
 
 namespace dac {

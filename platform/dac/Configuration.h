@@ -1,3 +1,4 @@
+// Settings of the data-access layer read from the program's configuration at start-up.
 #pragma once
 
 #include <QString>

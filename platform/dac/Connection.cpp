@@ -1,3 +1,4 @@
+// Opening and closing a database connection through the backend of its provider.
 #include "platform/dac/Connection.h"
 
 #include "platform/dac/Backend.h"

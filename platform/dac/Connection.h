@@ -1,3 +1,4 @@
+// A database connection: its settings, its backend and transactions.
 #pragma once
 
 #include "platform/dac/SqlLexer.h"

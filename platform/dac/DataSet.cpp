@@ -1,3 +1,4 @@
+// Queries and their rows: opening, fetching, navigating, editing and posting records.
 #include "platform/dac/DataSet.h"
 
 #include "platform/Text.h"

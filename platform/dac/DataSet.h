@@ -1,3 +1,4 @@
+// A query with its rows: opening, fetching, navigating, editing and posting records.
 #pragma once
 
 #include "platform/dac/DatabaseError.h"

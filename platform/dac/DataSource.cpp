@@ -1,3 +1,4 @@
+// Passes what happens to a data set on to the controls attached to it.
 #include "platform/dac/DataSource.h"
 
 #include "platform/dac/FieldDataLink.h"

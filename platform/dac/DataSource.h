@@ -1,3 +1,4 @@
+// The connector between one data set and the controls shown for it.
 #pragma once
 
 #include "platform/dac/DataSet.h"

@@ -1,3 +1,4 @@
+// The error of the data-access layer, with the database engine's error code.
 #pragma once
 
 #include "platform/Exception.h"

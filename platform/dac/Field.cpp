@@ -1,3 +1,4 @@
+// Reading and writing one column of the current record of a data set.
 #include "platform/dac/Field.h"
 
 #include "platform/Exception.h"

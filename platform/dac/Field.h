@@ -1,3 +1,4 @@
+// One column of an open data set, reading and writing the value of the current record.
 #pragma once
 
 #include "platform/dac/FieldType.h"

@@ -1,3 +1,4 @@
+// Keeps one control in step with one field of a data source.
 #include "platform/dac/FieldDataLink.h"
 
 #include "platform/dac/DataSource.h"

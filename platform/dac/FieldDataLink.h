@@ -1,3 +1,4 @@
+// Binds one control to one field of a data source's data set.
 #pragma once
 
 #include "platform/dac/DataSet.h"

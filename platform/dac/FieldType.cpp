@@ -1,3 +1,4 @@
+// Field kinds, their names, and mapping Oracle type names onto them.
 #include "platform/dac/FieldType.h"
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// The kinds of fields, parameters and result columns, and Oracle type names.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Large-object contents held in memory, in files, in temporary copies or on devices.
 #include "platform/dac/Lob.h"
 
 #include "platform/Exception.h"

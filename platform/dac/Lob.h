@@ -1,3 +1,4 @@
+// The content of a large object, read piece by piece without holding it all in memory.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Questions about the connected database's objects, passed to its backend.
 #include "platform/dac/MetaData.h"
 
 #include "platform/dac/Backend.h"

@@ -1,3 +1,4 @@
+// Questions about the connected database's schemas, tables, columns, indexes and keys.
 #pragma once
 
 #include <QList>

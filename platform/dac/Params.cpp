@@ -1,3 +1,4 @@
+// Setting the values of a statement's named parameters.
 #include "platform/dac/Params.h"
 
 #include "platform/dac/DatabaseError.h"

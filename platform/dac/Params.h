@@ -1,3 +1,4 @@
+// The named input parameters of a statement.
 #pragma once
 
 #include "platform/dac/FieldType.h"

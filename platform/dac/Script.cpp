@@ -1,3 +1,4 @@
+// Runs a script statement by statement, with a handler for failing statements.
 #include "platform/dac/Script.h"
 
 #include "platform/dac/Connection.h"

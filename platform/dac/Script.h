@@ -1,3 +1,4 @@
+// Splitting a script into statements and running them one by one.
 #pragma once
 
 #include "platform/dac/DatabaseError.h"

@@ -1,3 +1,4 @@
+// Splits Oracle and SQLite scripts into statements, keeping PL/SQL blocks and triggers whole.
 #include "platform/Text.h"
 #include "platform/dac/Script.h"
 

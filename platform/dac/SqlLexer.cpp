@@ -1,3 +1,4 @@
+// Cuts an SQL text into tokens: words, literals, quoted names, comments and symbols.
 #include "platform/dac/SqlLexer.h"
 
 namespace dac {

@@ -1,3 +1,4 @@
+// The lexical rules of an SQL text for the Oracle and SQLite dialects.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// Finds the ":name" parameter markers of an SQL text.
 #include "platform/dac/SqlParams.h"
 
 namespace dac {

@@ -1,3 +1,4 @@
+// An SQL text with its ":name" parameter markers found.
 #pragma once
 
 #include "platform/dac/SqlLexer.h"

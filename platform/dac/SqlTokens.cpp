@@ -1,3 +1,4 @@
+// The significant tokens of one statement and small readers over them.
 #include "platform/dac/SqlTokens.h"
 
 namespace dac {

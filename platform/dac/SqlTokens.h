@@ -1,3 +1,4 @@
+// The significant tokens of one statement and small readers over them.
 #pragma once
 
 // The significant tokens of one statement (no blanks or comments) with the small readers the

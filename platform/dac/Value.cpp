@@ -1,3 +1,4 @@
+// Values of fields and parameters: conversions between numbers, text, bytes and dates.
 #include "platform/dac/Value.h"
 
 #include <QLocale>

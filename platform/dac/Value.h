@@ -1,3 +1,4 @@
+// One value of a field, a parameter or a result column.
 #pragma once
 
 #include "platform/dac/FieldType.h"

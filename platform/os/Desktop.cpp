@@ -1,3 +1,4 @@
+// Opens web pages, mail links and files with the user's default programs.
 #include "platform/os/Desktop.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Opening web pages, mail links and files with the user's default programs.
 #pragma once
 
 #include <QString>

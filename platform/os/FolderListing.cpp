@@ -1,3 +1,4 @@
+// Lists a folder's files and sub-folders by the names the file system stores.
 #include "platform/os/FolderListing.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// Listing folders by the names the file system stores, even names that are not valid UTF-8.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The system's per-user data, documents and program folders.
 #include "platform/os/Folders.h"
 
 #include <QCoreApplication>
@@ -24,17 +25,22 @@ QString documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-QString programFolder()
+QString programFile()
 {
 #if defined(Q_OS_WIN)
     wchar_t path[32768];
     const DWORD length = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
-    return QFileInfo(QDir::fromNativeSeparators(QString::fromWCharArray(path, int(length)))).absolutePath();
+    return QFileInfo(QDir::fromNativeSeparators(QString::fromWCharArray(path, int(length)))).absoluteFilePath();
 #elif defined(Q_OS_LINUX)
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
 #else
-    return QCoreApplication::applicationDirPath();
+    return QCoreApplication::applicationFilePath();
 #endif
+}
+
+QString programFolder()
+{
+    return QFileInfo(programFile()).absolutePath();
 }
 
 QString platformName()

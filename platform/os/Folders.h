@@ -1,3 +1,4 @@
+// The system's per-user data, documents and program folders.
 #pragma once
 
 #include <QString>
@@ -9,6 +10,9 @@ namespace os {
 QString userDataFolder();
 // The user's documents folder, without a trailing "/".
 QString documentsFolder();
+// The full path of the running program file ("/" separators); works before any Qt application
+// object exists.
+QString programFile();
 // The folder of the running program file, without a trailing "/"; works before any Qt
 // application object exists.
 QString programFolder();

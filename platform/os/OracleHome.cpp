@@ -1,3 +1,4 @@
+// Reads the installed Oracle client's settings from the registry or the environment.
 #include "platform/os/OracleHome.h"
 
 #include <QtGlobal>

@@ -1,3 +1,4 @@
+// Where the installed Oracle client records its settings.
 #pragma once
 
 #include <QString>

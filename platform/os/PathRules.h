@@ -1,3 +1,4 @@
+// The system's rules for path separators, file-name case and extensions.
 #pragma once
 
 #include <QString>

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace os {
 
@@ -22,6 +23,20 @@ QString schedulerProgram(QString* Reason)
                                  "timers); run the batch file from there.");
     return {};
 #endif
+}
+
+bool runScheduler(const QString& BatchFile)
+{
+    const QString program = schedulerProgram();
+    if (program.isEmpty())
+        return false;
+    QProcess process;
+    process.setProgram(QDir::toNativeSeparators(program));
+    process.setArguments({QStringLiteral("application=") + QDir::toNativeSeparators(BatchFile)});
+    process.start();
+    if (!process.waitForStarted() || !process.waitForFinished(-1))
+        return false;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace os

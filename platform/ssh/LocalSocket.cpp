@@ -1,3 +1,4 @@
+// Loopback TCP sockets for the local end of the SSH tunnel, on POSIX and Windows.
 #include "platform/ssh/LocalSocket.h"
 
 #include <cerrno>

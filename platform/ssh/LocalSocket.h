@@ -1,3 +1,4 @@
+// TCP sockets on the loopback address, for the local end of the SSH tunnel.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Copies bytes between local connections and their SSH channels until both sides finish.
 #include "platform/ssh/SshForwarder.h"
 
 #include "platform/Exception.h"

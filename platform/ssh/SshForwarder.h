@@ -1,3 +1,4 @@
+// Local port forwarding over an authenticated SSH session.
 #pragma once
 
 #include "platform/ssh/LocalSocket.h"

@@ -1,3 +1,4 @@
+// Reads an SSH server key's length from its wire form and takes its fingerprint.
 #include "platform/ssh/SshServerKey.h"
 
 #include <QCryptographicHash>

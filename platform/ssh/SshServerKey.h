@@ -1,3 +1,4 @@
+// The public host key an SSH server showed during the key exchange.
 #pragma once
 
 #include <QByteArray>

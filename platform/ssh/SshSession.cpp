@@ -1,3 +1,4 @@
+// Connects and authenticates an SSH session and checks the server's key against known hosts.
 #include "platform/ssh/SshSession.h"
 
 #include "platform/Exception.h"

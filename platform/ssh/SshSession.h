@@ -1,3 +1,4 @@
+// One SSH session: connecting, checking the host key and authenticating.
 #pragma once
 
 #include "platform/ssh/SshServerKey.h"

@@ -1,3 +1,4 @@
+// A plain-text editor bound to one field of a data source.
 #pragma once
 
 #include "platform/dac/FieldDataLink.h"

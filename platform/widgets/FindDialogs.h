@@ -1,3 +1,4 @@
+// The find and replace dialogs and the options they search with.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// A read-only hexadecimal display that reads only the lines in view.
 #pragma once
 
 #include <QAbstractScrollArea>

@@ -1,3 +1,4 @@
+// A scrolling picture display with fit and zoom.
 #pragma once
 
 #include <QAbstractScrollArea>

@@ -1,3 +1,4 @@
+// A rich-text editor that accepts only plain text or RTF from the clipboard or a drop.
 #pragma once
 
 #include <QTextEdit>

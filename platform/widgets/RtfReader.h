@@ -1,3 +1,4 @@
+// Reading rich text (RTF) into a text document.
 #pragma once
 
 #include <QByteArray>

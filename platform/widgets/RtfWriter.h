@@ -1,3 +1,4 @@
+// Writing a text document as rich text (RTF).
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// A text browser that follows no links and loads nothing from outside.
 #pragma once
 
 #include <QTextBrowser>

@@ -1,3 +1,4 @@
+// Find, find next and replace on one text control.
 #pragma once
 
 #include "platform/widgets/FindDialogs.h"

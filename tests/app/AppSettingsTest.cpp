@@ -1,3 +1,4 @@
+// Tests of the per-user folder and the settings of conf.ini and config.ini.
 #include "app/AppEnvironment.h"
 #include "app/AppSettings.h"
 #include "tests/support/TestPaths.h"

@@ -1,3 +1,4 @@
+// Tests of the application object: its name, run modes, exit codes and escaping errors.
 #include "app/AppEnvironment.h"
 #include "app/DebugHelper.h"
 #include "app/Skelmar.h"

@@ -1,3 +1,4 @@
+// Tests of turning classic file filters into Qt's and completing saved file names.
 #include "app/FileFilter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the synchronous HTTP client against a local server.
 #include "app/HttpClient.h"
 #include "platform/Exception.h"
 #include "tests/support/LocalHttpServer.h"

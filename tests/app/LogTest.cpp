@@ -1,3 +1,4 @@
+// Tests of the loggers, their appenders, log files and the in-memory logs.
 #include "app/DebugHelper.h"
 #include "app/Log.h"
 #include "platform/Exception.h"

@@ -1,3 +1,4 @@
+// Tests of the recent-file and recent-task lists and their list files.
 #include "app/RecentLists.h"
 
 #include "app/AppEnvironment.h"

@@ -1,3 +1,4 @@
+// Tests of the plain text helpers.
 #include "app/StringUtils.h"
 
 #include "platform/Exception.h"

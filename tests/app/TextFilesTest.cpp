@@ -1,3 +1,4 @@
+// Tests of reading text files, creating empty files and taking file names apart.
 #include "app/TextFiles.h"
 
 #include "platform/Exception.h"

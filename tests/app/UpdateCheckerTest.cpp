@@ -1,3 +1,4 @@
+// Tests of the update check against a local server: the request, the answer and the daily due date.
 #include "app/AppEnvironment.h"
 #include "app/AppSettings.h"
 #include "app/UpdateChecker.h"

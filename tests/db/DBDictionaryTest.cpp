@@ -1,3 +1,4 @@
+// Tests of the database dictionary on a real SQLite file reached as an Oracle logon.
 #include "db/DBDictionary.h"
 
 #include "app/Log.h"

@@ -1,3 +1,4 @@
+// Tests of logging on and off from INI sections, command-line parameters and the dialog.
 #include "db/DBLogon.h"
 
 #include "app/AppEnvironment.h"

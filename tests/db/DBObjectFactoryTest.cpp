@@ -1,3 +1,4 @@
+// Tests of the database object factory and the global source and target factories.
 #include "db/DBObjectFactory.h"
 
 #include "db/DBDictionary.h"

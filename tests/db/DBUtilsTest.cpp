@@ -1,3 +1,4 @@
+// Tests of the database helpers: type names, connection texts, numeric formats and import settings.
 #include "db/DBUtils.h"
 
 #include "app/AppEnvironment.h"

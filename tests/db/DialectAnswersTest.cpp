@@ -1,3 +1,4 @@
+// Tests of choosing a dialect helper by provider name and of each dialect's fixed answers.
 #include "db/dialects/CreateDBHelper.h"
 #include "db/dialects/AccessDBHelper.h"
 #include "db/dialects/DB2DBHelper.h"

@@ -1,3 +1,4 @@
+// Tests of how every SQL dialect quotes names, checked on SQLite where it can be.
 #include "db/dialects/CreateDBHelper.h"
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// Tests of the statements every SQL dialect builds: escapes, row limits, formatted columns and upserts.
 #include "db/dialects/CreateDBHelper.h"
 #include "db/dialects/DBFDBHelper.h"
 #include "platform/Exception.h"

@@ -1,3 +1,4 @@
+// Tests of logon options in INI sections and on the command line.
 #include "db/LogonOption.h"
 
 #include "db/SSHConnection.h"

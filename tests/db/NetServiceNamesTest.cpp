@@ -1,3 +1,4 @@
+// Tests of finding tnsnames.ora and reading the net service names from it.
 #include "db/NetServiceNames.h"
 #include "platform/dac/Configuration.h"
 

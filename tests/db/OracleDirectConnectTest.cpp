@@ -1,3 +1,4 @@
+// Tests of the order in which a direct Oracle connection tries SID and service name.
 #include "db/OracleDirectConnect.h"
 #include "platform/Exception.h"
 #include "tests/support/ExceptionMessage.h"

@@ -1,3 +1,4 @@
+// Tests of the cipher of stored passwords and of its key setting.
 #include "db/PasswordCipher.h"
 
 #include "app/AppSettings.h"

@@ -1,3 +1,4 @@
+// Tests of the SSH tunnel against a local OpenSSH server: settings, host keys and forwarding.
 #include "db/SSHConnection.h"
 
 #include "app/AppEnvironment.h"

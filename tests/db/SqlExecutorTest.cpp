@@ -1,3 +1,4 @@
+// Tests of running SQL scripts: failing statements, their place and masked passwords.
 #include "db/SqlExecutor.h"
 
 #include "app/Log.h"

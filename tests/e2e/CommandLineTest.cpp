@@ -1,13 +1,17 @@
+// Tests of command-line runs of the built program: exports, imports, SQL scripts and bad arguments.
+#include "db/LogonOption.h"
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "tests/e2e/VantrelProcess.h"
 #include "tests/support/OracleEngine.h"
 #include "tests/support/TestPaths.h"
+#include "transfer/BatchFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #ifdef Q_OS_UNIX
@@ -329,3 +333,44 @@ TEST_F(CommandLineTest, ArgumentNamesWithBlanksAreAcceptedAndUsed)
     EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString() << log().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from T2")), QStringLiteral("0"));
 }
+
+#ifdef Q_OS_UNIX
+// The shell script the batch-file dialog writes runs the task: the logon comes from the sections
+// written into the task file, the paths arrive whole.
+TEST_F(CommandLineTest, AGeneratedShellScriptRunsTheTask)
+{
+    const QString folder = path(QStringLiteral("it's a \"$task\""));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString out = path(QStringLiteral("out"));
+    const QString file = folder + QStringLiteral("/daily.elt");
+    writeBytes(file, exportSection(out, "NameType=1\r\nExtType=1\r\nExt=bin\r\n"));
+
+    class BuiltProgram : public TLogonBatchOptions {
+        QString GetExeName() const override { return buildDir() + QStringLiteral("/vantrel"); }
+    } options;
+    TOracleDBLogonOption logon;
+    logon.Username = QStringLiteral("demo");
+    logon.Password = QStringLiteral("secret");
+    logon.SavePassword = true;
+    logon.Database = QStringLiteral("ORCL");
+    options.Platform = BatchPlatform::Posix;
+    options.ParamName = QStringLiteral("task");
+    options.SourceLogon = &logon;
+    options.TaskFile = file;
+    options.LogFile = folder + QStringLiteral("/daily.log");
+    options.BatchFile = folder + QStringLiteral("/daily.sh");
+    ASSERT_TRUE(options.Validate()) << options.ErrorText.toStdString();
+    options.SaveBatchFile();
+
+    QProcess shell;
+    QProcessEnvironment env = userEnvironment(home.path());
+    OracleEngineForTest::prepareChild(env, dbFile, home.filePath(QStringLiteral("data/Vantrel")));
+    shell.setProcessEnvironment(env);
+    shell.start(QStringLiteral("/bin/sh"), {options.BatchFile});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    const QString runLog = QString::fromUtf8(readBytes(options.LogFile));
+    EXPECT_EQ(shell.exitCode(), 0) << runLog.toStdString();
+    EXPECT_EQ(filesBelow(out), (QStringList{"1.bin", "2.bin", "3.bin", "4.bin", "5.bin"}));
+    EXPECT_TRUE(runLog.contains(QStringLiteral("] [info]\t") + file)) << runLog.toStdString();
+}
+#endif

@@ -1,3 +1,4 @@
+// Tests of how the built program starts in each run mode.
 #include "tests/e2e/VantrelProcess.h"
 #include "tests/support/TestPaths.h"
 

@@ -1,3 +1,4 @@
+// Runs the built program as a user without a display would.
 #include "tests/e2e/VantrelProcess.h"
 
 #include "tests/support/TestPaths.h"

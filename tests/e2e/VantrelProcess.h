@@ -1,3 +1,4 @@
+// Runs the built program in a process of its own and collects its exit code and output.
 #pragma once
 
 #include <QProcessEnvironment>

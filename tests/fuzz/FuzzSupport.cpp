@@ -1,3 +1,4 @@
+// Shared pieces of the fuzz harnesses: turning inputs into texts and reporting failures.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Shared pieces of the fuzz harnesses.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The tokens of an Oracle SQL text, for comparing what two texts mean.
 #include "tests/fuzz/StatementTokens.h"
 
 #include "platform/dac/SqlLexer.h"

@@ -1,3 +1,4 @@
+// The tokens of an Oracle SQL text, for comparing what two texts mean.
 #pragma once
 
 #include <QString>

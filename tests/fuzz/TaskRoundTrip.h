@@ -1,3 +1,4 @@
+// Checks that a task file loaded, saved and loaded again is the same task.
 #pragma once
 
 #include "tests/fuzz/FuzzSupport.h"

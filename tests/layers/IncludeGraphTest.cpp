@@ -1,3 +1,4 @@
+// Checks that every include between the source folders points down the layers.
 #include "tests/support/TestPaths.h"
 
 #include <QDirIterator>

@@ -1,3 +1,4 @@
+// The Oracle Call Interface types and numbers that the stand-in client library answers to.
 #pragma once
 
 // The scalar types and numbers of the Oracle Call Interface that the stand-in answers to, as

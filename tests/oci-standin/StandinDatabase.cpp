@@ -1,3 +1,4 @@
+// The stand-in client library's server: Oracle SQL run on a SQLite file.
 #include "tests/oci-standin/StandinDatabase.h"
 
 #include "platform/dac/DatabaseError.h"

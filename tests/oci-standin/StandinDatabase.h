@@ -1,3 +1,4 @@
+// The stand-in client library's server: Oracle SQL run on a SQLite file.
 #pragma once
 
 // The stand-in's server: the SQLite file named by OCI_STANDIN_DB, opened with the sqlite

@@ -1,3 +1,4 @@
+// The handles and descriptors of the stand-in client library and the checks on their use.
 #include "tests/oci-standin/StandinObjects.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The handles and descriptors of the stand-in client library and the checks on their use.
 #pragma once
 
 // The handles and descriptors of the stand-in client library, and the strict checks every call

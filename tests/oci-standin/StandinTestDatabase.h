@@ -1,3 +1,4 @@
+// A test fixture: a SQLite file reached as an Oracle connection through the stand-in client library.
 #pragma once
 
 #include "platform/dac/Connection.h"

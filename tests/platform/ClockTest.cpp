@@ -1,3 +1,4 @@
+// Tests of replacing the program's clock in tests.
 #include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>

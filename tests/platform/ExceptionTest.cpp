@@ -1,3 +1,4 @@
+// Tests of adding context to an error without losing its class or code.
 #include "platform/Exception.h"
 #include "platform/dac/DatabaseError.h"
 

@@ -1,3 +1,4 @@
+// Tests of reading and writing INI files.
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "tests/support/ExceptionMessage.h"

@@ -1,3 +1,4 @@
+// Tests of the basic text helpers.
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>

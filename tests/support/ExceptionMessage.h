@@ -1,3 +1,4 @@
+// The message of the exception an action raises, for tests.
 #pragma once
 
 #include "platform/Exception.h"

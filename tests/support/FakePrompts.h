@@ -1,3 +1,4 @@
+// Prompts for tests: records what would have been shown and answers as the test says.
 #pragma once
 
 #include "app/Prompts.h"

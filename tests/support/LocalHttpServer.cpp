@@ -1,3 +1,4 @@
+// A small HTTP server on 127.0.0.1 that records requests and gives set replies.
 #include "tests/support/LocalHttpServer.h"
 
 #include <QHostAddress>

@@ -1,3 +1,4 @@
+// A clock that moves only when a test moves it.
 #pragma once
 
 #include "platform/Clock.h"

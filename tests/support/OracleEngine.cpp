@@ -1,3 +1,4 @@
+// Chooses what an "Oracle" logon of a test reaches.
 #include "tests/support/OracleEngine.h"
 
 #include "platform/IniFile.h"

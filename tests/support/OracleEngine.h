@@ -1,3 +1,4 @@
+// What an "Oracle" logon of a test reaches: the embedded engine or a named client library.
 #pragma once
 
 #include "tests/support/SqliteFixtures.h"

@@ -1,3 +1,4 @@
+// Whether the tests run under AddressSanitizer.
 #pragma once
 
 // True in a build with AddressSanitizer: it keeps freed memory aside for a while, so figures of

@@ -1,3 +1,4 @@
+// SQLite databases for tests, set up straight through the SQLite library.
 #include "tests/support/SqliteFixtures.h"
 
 #include "tests/support/OracleEngine.h"

@@ -1,3 +1,4 @@
+// SQLite databases for tests, set up straight through the SQLite library.
 #pragma once
 
 #include "db/DBObjectFactory.h"

@@ -1,3 +1,4 @@
+// A TCP echo server on 127.0.0.1 for tests, on a thread of its own.
 #include "tests/support/TestEchoServer.h"
 
 #include <QDeadlineTimer>

@@ -1,3 +1,4 @@
+// The main function of every test binary.
 #include <QApplication>
 #include <gtest/gtest.h>
 

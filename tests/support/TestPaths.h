@@ -1,3 +1,4 @@
+// Folders of the source and build trees, and test fixture files.
 #pragma once
 
 #include <QByteArray>

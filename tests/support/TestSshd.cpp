@@ -1,3 +1,4 @@
+// Starts and stops a throw-away OpenSSH server for tests.
 #include "tests/support/TestSshd.h"
 
 #include <QDeadlineTimer>

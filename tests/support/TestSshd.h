@@ -1,3 +1,4 @@
+// A throw-away OpenSSH server for tests on 127.0.0.1.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// A temporary per-user folder for the length of a test.
 #pragma once
 
 #include <QByteArray>

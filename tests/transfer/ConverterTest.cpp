@@ -1,3 +1,4 @@
+// Tests of the record loop shared by the bulk transfers.
 #include "app/App.h"
 #include "app/DebugHelper.h"
 #include "app/Log.h"

@@ -1,3 +1,4 @@
+// Tests of recognising date layouts and translating month words.
 #include "tests/transfer/DefaultLocale.h"
 #include "transfer/DateFormatDetector.h"
 #include "transfer/DateLocaleTranslator.h"

@@ -1,3 +1,4 @@
+// Tests of reading date keys as dates and times.
 #include "platform/Exception.h"
 #include "tests/transfer/DefaultLocale.h"
 #include "transfer/DateFormatParser.h"

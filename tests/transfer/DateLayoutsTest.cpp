@@ -1,3 +1,4 @@
+// Tests that detect and read one date key of every layout.
 #include "platform/Exception.h"
 #include "tests/transfer/DefaultLocale.h"
 #include "transfer/DateFormatDetector.h"

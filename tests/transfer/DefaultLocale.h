@@ -1,3 +1,4 @@
+// Makes a locale the default for one test.
 #pragma once
 
 #include <QLocale>

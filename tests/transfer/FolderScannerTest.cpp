@@ -1,3 +1,4 @@
+// Tests of collecting the files an import loads.
 #include "platform/Exception.h"
 #include "tests/support/TestPaths.h"
 #include "transfer/FolderScanner.h"

@@ -1,3 +1,4 @@
+// Tests of exporting LOB values to files: names, extensions and sub-folders.
 #include "app/DebugHelper.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"

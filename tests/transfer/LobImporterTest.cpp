@@ -1,3 +1,4 @@
+// Tests of importing files into LOB columns: inserts, updates and keys.
 #include "platform/dac/Connection.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TestPaths.h"

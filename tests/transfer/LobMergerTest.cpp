@@ -1,3 +1,4 @@
+// Tests of merging LOB values into one file, and of the column lists.
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
 #include "tests/support/SqliteFixtures.h"

@@ -1,3 +1,4 @@
+// Tests of the texts for elapsed and remaining times and timestamps.
 #include "transfer/TimeTexts.h"
 
 #include <gtest/gtest.h>

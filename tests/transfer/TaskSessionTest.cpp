@@ -1,3 +1,4 @@
+// Tests of export and import task files: writing, reading, comparing and one-line statements.
 #include "app/AppEnvironment.h"
 #include "app/RecentLists.h"
 #include "platform/IniFile.h"

@@ -1,3 +1,4 @@
+// Tests of the small helpers for controls.
 #include "tests/support/ExceptionMessage.h"
 #include "ui/ControlHelpers.h"
 

@@ -1,3 +1,4 @@
+// Tests of the error report window and what it posts.
 #include "app/App.h"
 #include "app/AppEnvironment.h"
 #include "app/AppSettings.h"

@@ -1,3 +1,4 @@
+// Tests of the main window's tabs and child windows.
 #include "platform/Exception.h"
 #include "tests/support/FakePrompts.h"
 #include "ui/FormManager.h"

@@ -1,3 +1,4 @@
+// Tests of the main window: commands, logon, the object tree and the tabs.
 #include "app/Skelmar.h"
 #include "db/DBObjectFactory.h"
 #include "platform/dac/Connection.h"

@@ -1,3 +1,4 @@
+// Tests of the Oracle logon dialog.
 #include "app/AppEnvironment.h"
 #include "app/Skelmar.h"
 #include "db/DBLogon.h"

@@ -1,3 +1,4 @@
+// Tests of how a task window draws a run's progress.
 #include "app/App.h"
 #include "tests/support/ManualClock.h"
 #include "ui/ProgressConvertOutputer.h"

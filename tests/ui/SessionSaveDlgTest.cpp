@@ -1,3 +1,4 @@
+// Tests of the save window for task files.
 #include "app/AppEnvironment.h"
 #include "app/RecentLists.h"
 #include "platform/IniFile.h"

@@ -1,3 +1,4 @@
+// Tests of the start-task dialog, the about box, the options and the update notices.
 #include "app/AppEnvironment.h"
 #include "app/AppSettings.h"
 #include "app/RecentLists.h"

@@ -1,3 +1,4 @@
+// Tests of the SQL window opened from the main window.
 #include "tests/ui/WindowRunFixture.h"
 #include "ui/DBObjectView.h"
 #include "ui/FormManager.h"

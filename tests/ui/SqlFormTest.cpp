@@ -1,3 +1,4 @@
+// Tests of the SQL window: queries, scripts, the result grid, numbers and SQL files.
 #include "platform/dac/Connection.h"
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/FakePrompts.h"

@@ -1,3 +1,4 @@
+// Tests of the text and log viewer windows.
 #include "app/DebugHelper.h"
 #include "app/Log.h"
 #include "platform/Exception.h"

@@ -1,3 +1,4 @@
+// Tests of the windows layer running the main window.
 #include "app/App.h"
 #include "tests/support/FakePrompts.h"
 #include "ui/WidgetWindowLayer.h"

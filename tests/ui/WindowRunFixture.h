@@ -1,3 +1,4 @@
+// A window run on the embedded engine for the tests of the main window and its dialogs.
 #pragma once
 
 #include "tests/support/SqliteFixtures.h"

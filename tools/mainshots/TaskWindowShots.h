@@ -1,3 +1,4 @@
+// Pictures of the export, import and merge windows, filled in and run on the sample database.
 #pragma once
 
 #include <QString>

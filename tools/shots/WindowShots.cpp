@@ -1,5 +1,6 @@
 // Saves a picture of each window it can reach, shown on the sample database, for people to
 // look at. Usage: vantrel-shots OUTPUT_FOLDER (the database is the one VANTREL_EMBEDDED_DB names).
+#include "tools/shots/ShotSupport.h"
 #include "ui/WidgetPrompts.h"
 #include "platform/Exception.h"
 #include "platform/dac/Connection.h"
@@ -22,32 +23,6 @@
 #include <memory>
 
 namespace {
-
-// Lets the window system draw for a moment.
-void settle(int milliseconds = 300)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-// Real dialogs, except that a modal window is shown, pictured and closed at once.
-class PicturePrompts : public WidgetPrompts {
-public:
-    std::function<void(QDialog&)> onShown;
-
-    int exec(QDialog& dialog) override
-    {
-        dialog.resize(900, 620);
-        dialog.show();
-        settle();
-        if (onShown)
-            onShown(dialog);
-        dialog.hide();
-        return QDialog::Rejected;
-    }
-};
 
 void save(QWidget& window, const QString& file)
 {
@@ -81,6 +56,7 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     PicturePrompts prompts;
+    prompts.size = QSize(900, 620);
     setPrompts(&prompts);
 
     dac::Connection connection;

@@ -1,3 +1,4 @@
+// The "Image" view of a field value: the value as a picture, with fit and zoom.
 #pragma once
 
 #include "ui/editors/DBViewForm.h"

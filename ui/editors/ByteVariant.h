@@ -1,3 +1,4 @@
+// Byte-array values of fixed and variable byte columns as variants.
 #pragma once
 
 #include <QVariant>

@@ -1,3 +1,4 @@
+// Recognises RTF, JSON, XML and HTML values from their start and end alone.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The base of the field editor's content views and their shared commands.
 #pragma once
 
 #include <QIODevice>

@@ -1,3 +1,4 @@
+// Builds the field editor's view tabs and picks the one that suits each value.
 #pragma once
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// The field editor window: record navigation, saving changes and searching the view.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// A field editor bound to a data source and field, shown in the "Field Data Editor" window.
 #pragma once
 
 #include <QObject>

@@ -1,3 +1,4 @@
+// The text view's font as the "Font" setting stores it.
 #pragma once
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// The "Hex" views of large objects and of byte columns.
 #pragma once
 
 #include "ui/editors/DBViewForm.h"

@@ -1,3 +1,4 @@
+// The "Html" view: a field value rendered as HTML, read-only.
 #pragma once
 
 #include "ui/editors/DBViewForm.h"

@@ -1,3 +1,4 @@
+// A read-only, random-access device over a large object.
 #pragma once
 
 #include <QIODevice>

@@ -1,3 +1,4 @@
+// The "Text" view: a field value as plain text, with find, replace and a chosen font.
 #pragma once
 
 #include "ui/editors/DBViewForm.h"

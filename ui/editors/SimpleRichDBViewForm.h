@@ -1,3 +1,4 @@
+// The "Rich" view: a field value as rich text (RTF).
 #pragma once
 
 #include "ui/editors/DBViewForm.h"

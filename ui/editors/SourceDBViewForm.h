@@ -1,3 +1,4 @@
+// The base of the "Xml" and "JSON" views: the value in a source editor.
 #pragma once
 
 #include "ui/editors/DBViewForm.h"

@@ -1,3 +1,4 @@
+// Reading and writing the text view's files, chunk by chunk.
 #pragma once
 
 #include <QString>

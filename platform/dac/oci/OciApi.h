@@ -1,3 +1,4 @@
+// Our declarations of the part of the Oracle Call Interface that the oci backend uses.
 #pragma once
 
 // Our own declarations of the part of the Oracle Call Interface (OCI) that the oci backend uses:

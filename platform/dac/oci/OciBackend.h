@@ -1,3 +1,4 @@
+// The oci backend: the data-access layer on the Oracle client library.
 #pragma once
 
 // The oci backend: the data-access layer on the Oracle client library (Oracle Call Interface),

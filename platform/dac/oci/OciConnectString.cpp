@@ -1,3 +1,4 @@
+// Builds the text that tells the Oracle client library which server to reach.
 #include "platform/dac/oci/OciConnectString.h"
 
 #include "platform/dac/DatabaseError.h"

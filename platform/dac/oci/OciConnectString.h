@@ -1,3 +1,4 @@
+// The text handed to the Oracle client library to reach a server.
 #pragma once
 
 #include "platform/dac/oci/OciApi.h"

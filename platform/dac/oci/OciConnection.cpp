@@ -1,3 +1,4 @@
+// An Oracle connection of the oci backend: logon, transactions, statements and metadata.
 #include "platform/dac/oci/OciBackend.h"
 
 #include "platform/Text.h"

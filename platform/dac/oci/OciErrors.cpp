@@ -1,3 +1,4 @@
+// Turns the Oracle client library's error records into messages and errors.
 #include "platform/dac/oci/OciErrors.h"
 
 namespace dac::oci {

@@ -1,3 +1,4 @@
+// The messages and errors of failed calls of the Oracle client library.
 #pragma once
 
 #include "platform/dac/DatabaseError.h"

@@ -1,3 +1,4 @@
+// Finds and loads the Oracle client library and resolves its functions.
 #include "platform/dac/oci/OciLibrary.h"
 
 #include "platform/dac/Configuration.h"

@@ -1,3 +1,4 @@
+// Finding and loading the Oracle client library at run time.
 #pragma once
 
 // Finding and loading the Oracle client library at run time.

@@ -1,3 +1,4 @@
+// Reads BLOB, CLOB, NCLOB and BFILE values through their LOB locators.
 #include "platform/dac/oci/OciLob.h"
 
 #include "platform/dac/oci/OciSession.h"

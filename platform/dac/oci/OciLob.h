@@ -1,3 +1,4 @@
+// The content of one Oracle LOB or BFILE value, read through its own locator.
 #pragma once
 
 #include "platform/dac/Lob.h"

@@ -1,3 +1,4 @@
+// Creates and frees the Oracle handles of one logon.
 #include "platform/dac/oci/OciSession.h"
 
 #include "platform/dac/DatabaseError.h"

@@ -1,3 +1,4 @@
+// The handles of one Oracle logon, shared by its statements and LOB values.
 #pragma once
 
 #include "platform/dac/oci/OciApi.h"

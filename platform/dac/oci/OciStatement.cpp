@@ -1,3 +1,4 @@
+// Prepares, binds, executes and fetches Oracle statements, LONG and LOB values included.
 #include "platform/dac/oci/OciStatement.h"
 
 #include "platform/Exception.h"

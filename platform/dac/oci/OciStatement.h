@@ -1,3 +1,4 @@
+// One prepared statement of the oci backend.
 #pragma once
 
 #include "platform/dac/Backend.h"

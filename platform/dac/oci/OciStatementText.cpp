@@ -1,3 +1,4 @@
+// What the oci backend learns from a statement's type and text before it runs.
 #include "platform/dac/oci/OciStatementText.h"
 
 #include "platform/dac/SqlTokens.h"

@@ -1,3 +1,4 @@
+// What the oci backend learns from a statement's type and text before it runs.
 #pragma once
 
 // What the oci backend reads from a statement before the server sees it: the kind of

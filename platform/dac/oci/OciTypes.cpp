@@ -1,3 +1,4 @@
+// Maps Oracle data types to field types, defines, binds and the DATE form.
 #include "platform/dac/oci/OciTypes.h"
 
 namespace dac::oci {

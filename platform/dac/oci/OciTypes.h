@@ -1,3 +1,4 @@
+// How Oracle's data types travel between the server and the program.
 #pragma once
 
 // How Oracle's data types travel between the server and the program: the field type of a

@@ -1,3 +1,4 @@
+// Virtual tables that show SQLite's catalog as the Oracle dictionary of columns, indexes and keys.
 #include "platform/dac/sqlite/DictionaryTables.h"
 
 #include "platform/dac/FieldType.h"

@@ -1,3 +1,4 @@
+// Virtual tables that show SQLite's catalog as the Oracle dictionary of columns, indexes and keys.
 #pragma once
 
 // The Oracle dictionary tables that describe columns, indexes and keys (ALL_TAB_COLUMNS,

@@ -1,3 +1,4 @@
+// The Oracle views, DUAL and Oracle functions that the embedded engine adds to SQLite.
 #include "platform/dac/sqlite/OracleCompatibility.h"
 
 #include "platform/Clock.h"

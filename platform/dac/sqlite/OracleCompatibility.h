@@ -1,3 +1,4 @@
+// Makes an SQLite connection answer the program's Oracle dictionary statements.
 #pragma once
 
 namespace dac::sqlite {

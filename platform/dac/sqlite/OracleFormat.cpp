@@ -1,3 +1,4 @@
+// Oracle date and number format models for TO_CHAR, TO_DATE and TO_TIMESTAMP on SQLite.
 #include "platform/dac/sqlite/OracleFormat.h"
 
 #include "platform/Clock.h"

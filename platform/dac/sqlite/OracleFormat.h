@@ -1,3 +1,4 @@
+// Oracle date and number format models for TO_CHAR, TO_DATE and TO_TIMESTAMP on SQLite.
 #pragma once
 
 // Oracle's format models, as far as the program's statements use them in TO_CHAR, TO_DATE

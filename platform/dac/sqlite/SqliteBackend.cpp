@@ -1,3 +1,4 @@
+// Registers the sqlite backend.
 #include "platform/dac/sqlite/SqliteBackend.h"
 
 #include "platform/dac/Backend.h"

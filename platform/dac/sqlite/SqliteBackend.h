@@ -1,3 +1,4 @@
+// The sqlite backend: the data-access layer on the SQLite C API.
 #pragma once
 
 // The sqlite backend: the data-access layer on the SQLite C API.

@@ -1,3 +1,4 @@
+// Small questions to SQLite's own catalog.
 #include "platform/dac/sqlite/SqliteCatalog.h"
 
 #include "platform/dac/sqlite/SqliteDatabase.h"

@@ -1,3 +1,4 @@
+// Small questions to SQLite's own catalog.
 #pragma once
 
 // Small questions to SQLite's own catalog, shared by the statements, the metadata and the

@@ -1,7 +1,9 @@
+// An SQLite database as a backend connection: opening, transactions, statements and metadata.
 #include "platform/dac/sqlite/SqliteConnection.h"
 
 #include "platform/dac/DatabaseError.h"
 #include "platform/dac/sqlite/OracleCompatibility.h"
+#include "platform/dac/sqlite/OracleDdl.h"
 #include "platform/dac/sqlite/SqliteBackend.h"
 #include "platform/dac/sqlite/SqliteCatalog.h"
 #include "platform/dac/sqlite/SqliteStatement.h"
@@ -80,6 +82,11 @@ QString SqliteConnection::serverVersion() const
 
 std::unique_ptr<StatementBackend> SqliteConnection::prepare(const ParsedSql& sql)
 {
+    if (oracleCompatibility_ && sql.refs.isEmpty()) {
+        ParsedSql adapted = sql;
+        adapted.text = adaptOracleDdl(sql.text);
+        return std::make_unique<Statement>(database_, adapted);
+    }
     return std::make_unique<Statement>(database_, sql);
 }
 

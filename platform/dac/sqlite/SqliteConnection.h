@@ -1,3 +1,4 @@
+// An open SQLite database as a backend connection.
 #pragma once
 
 #include "platform/dac/Backend.h"

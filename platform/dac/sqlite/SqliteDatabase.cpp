@@ -1,3 +1,4 @@
+// The SQLite database handle, its errors and its open blob handles.
 #include "platform/dac/sqlite/SqliteDatabase.h"
 
 #include "platform/dac/DatabaseError.h"

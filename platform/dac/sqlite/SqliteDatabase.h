@@ -1,3 +1,4 @@
+// The SQLite database handle shared by a connection and its statements and values.
 #pragma once
 
 #include "platform/dac/Lob.h"

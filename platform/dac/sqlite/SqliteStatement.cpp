@@ -1,3 +1,4 @@
+// Prepares, binds, runs and fetches SQLite statements, reading large objects in chunks.
 #include "platform/dac/sqlite/SqliteStatement.h"
 
 #include "platform/dac/DatabaseError.h"

@@ -1,3 +1,4 @@
+// Reads the shape of simple statements and rewrites queries so large objects move in chunks.
 #include "platform/dac/sqlite/SqliteStatementText.h"
 
 #include "platform/dac/SqlTokens.h"

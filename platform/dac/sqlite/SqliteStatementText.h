@@ -1,3 +1,4 @@
+// Reading the shape of simple statements, so that large objects can move in chunks.
 #pragma once
 
 // Reading the shape of simple statements, so that large objects can move in chunks.

@@ -1,3 +1,4 @@
+// Tests of data sets: reading rows, record counts, prepared statements and parameters.
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "tests/support/SqliteFixtures.h"

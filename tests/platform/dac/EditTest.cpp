@@ -1,3 +1,4 @@
+// Tests of editing and posting records through data sources and field links.
 #include "platform/dac/DataSet.h"
 #include "platform/dac/DataSource.h"
 #include "platform/dac/Field.h"

@@ -1,3 +1,4 @@
+// Tests of the embedded engine that takes the place of Oracle logons.
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"

@@ -1,3 +1,4 @@
+// Tests of mapping Oracle and declared column types onto field kinds.
 #include "platform/dac/FieldType.h"
 #include "tests/support/SqliteFixtures.h"
 

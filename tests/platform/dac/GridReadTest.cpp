@@ -1,3 +1,4 @@
+// Tests of reading rows by number for grids, with memory bounded for large results.
 #include "platform/dac/DataSet.h"
 #include "platform/dac/DataSource.h"
 #include "platform/dac/Field.h"

@@ -1,3 +1,4 @@
+// Tests of reading large objects in chunks on the sqlite backend.
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "tests/support/SqliteFixtures.h"

@@ -1,3 +1,4 @@
+// Tests of the Oracle dictionary statements answered by the embedded engine.
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "platform/dac/MetaData.h"

@@ -1,3 +1,4 @@
+// Tests of Oracle date and number format models on the embedded engine.
 #include "platform/dac/sqlite/OracleFormat.h"
 #include "tests/platform/dac/QtPrinters.h"
 

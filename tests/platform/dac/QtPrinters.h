@@ -1,3 +1,4 @@
+// Readable test failure messages for Qt strings.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Tests of splitting Oracle and SQLite scripts into statements.
 #include "platform/dac/Script.h"
 #include "tests/platform/dac/QtPrinters.h"
 

@@ -1,3 +1,4 @@
+// Tests of running scripts: failing statements, error handlers and triggers.
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "platform/dac/Script.h"

@@ -1,3 +1,4 @@
+// Tests of finding the parameter markers of SQL texts.
 #include "platform/dac/SqlParams.h"
 #include "tests/platform/dac/QtPrinters.h"
 

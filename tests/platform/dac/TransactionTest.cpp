@@ -1,3 +1,4 @@
+// Tests of transactions: commit, rollback and failing statements.
 #include "platform/dac/DataSet.h"
 #include "platform/dac/DatabaseError.h"
 #include "platform/dac/Params.h"

@@ -1,3 +1,4 @@
+// Tests of which links and files are opened with the user's programs.
 #include "platform/os/Desktop.h"
 
 #include <QTemporaryDir>

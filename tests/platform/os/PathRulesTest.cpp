@@ -1,3 +1,4 @@
+// Tests of file extensions, path separators and file-name case.
 #include "platform/os/PathRules.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of SSH port forwarding against a local OpenSSH server.
 #include "platform/Exception.h"
 #include "platform/ssh/LocalSocket.h"
 #include "platform/ssh/SshForwarder.h"

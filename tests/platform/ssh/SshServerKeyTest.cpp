@@ -1,3 +1,4 @@
+// Tests of SSH server key lengths and fingerprints against OpenSSH's own.
 #include "platform/ssh/SshServerKey.h"
 
 #include <QFile>

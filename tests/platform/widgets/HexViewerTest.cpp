@@ -1,3 +1,4 @@
+// Tests of the hexadecimal display.
 #include "platform/widgets/HexViewer.h"
 
 #include <QIODevice>

@@ -1,3 +1,4 @@
+// Tests of the picture display's zoom, fit and decoding.
 #include "platform/widgets/ImageBox.h"
 
 #include <QBuffer>

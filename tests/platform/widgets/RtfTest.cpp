@@ -1,3 +1,4 @@
+// Tests of reading and writing rich text (RTF).
 #include "platform/widgets/RtfReader.h"
 #include "platform/widgets/RtfWriter.h"
 

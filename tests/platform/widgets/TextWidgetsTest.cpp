@@ -1,3 +1,4 @@
+// Tests of the data-aware memo, find and replace, and the safe text browser.
 #include "platform/widgets/DataAwareMemo.h"
 #include "platform/widgets/SafeTextBrowser.h"
 #include "platform/widgets/TextSearch.h"

@@ -1,3 +1,4 @@
+// Tests of recognising RTF, JSON, XML and HTML values.
 #include "ui/editors/ContentTests.h"
 
 #include <gtest/gtest.h>

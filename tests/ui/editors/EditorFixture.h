@@ -1,3 +1,4 @@
+// A test fixture for the field editor: a SQLite table of every kind of value, bound to a data source.
 #pragma once
 
 #include "platform/dac/DataSource.h"

@@ -1,3 +1,4 @@
+// Tests of the field editor window: views, navigation and saving changes.
 #include "tests/ui/editors/EditorFixture.h"
 
 #include "platform/dac/FieldDataLink.h"

@@ -1,3 +1,4 @@
+// Tests of the stored font setting and of byte-array variants.
 #include "ui/editors/ByteVariant.h"
 #include "ui/editors/FontSetting.h"
 

@@ -1,3 +1,4 @@
+// Tests of the field editor's views: text, source, HTML, rich text, hex and image.
 #include "tests/ui/editors/EditorFixture.h"
 
 #include "app/AppSettings.h"

@@ -1,3 +1,4 @@
+// A test fixture for the export, import and merge windows on the embedded engine.
 #pragma once
 
 #include "tests/support/FakePrompts.h"

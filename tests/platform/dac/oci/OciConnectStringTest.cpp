@@ -1,3 +1,4 @@
+// Tests of the server texts handed to the Oracle client library and of the session modes.
 #include "platform/dac/DatabaseError.h"
 #include "platform/dac/oci/OciConnectString.h"
 #include "tests/platform/dac/QtPrinters.h"

@@ -1,3 +1,4 @@
+// Tests of the messages and codes of the Oracle client library's errors.
 #include "platform/dac/oci/OciErrors.h"
 #include "tests/platform/dac/QtPrinters.h"
 

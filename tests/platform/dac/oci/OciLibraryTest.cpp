@@ -1,3 +1,4 @@
+// Tests of finding and loading the Oracle client library.
 #include "platform/dac/Configuration.h"
 #include "platform/dac/DatabaseError.h"
 #include "platform/dac/oci/OciLibrary.h"

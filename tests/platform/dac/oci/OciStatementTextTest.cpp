@@ -1,3 +1,4 @@
+// Tests of what the oci backend reads from statement types and texts.
 #include "platform/dac/oci/OciStatementText.h"
 #include "tests/platform/dac/QtPrinters.h"
 

@@ -1,3 +1,4 @@
+// Tests of how Oracle data types map onto field types, binds and the DATE form.
 #include "platform/dac/oci/OciTypes.h"
 #include "tests/platform/dac/QtPrinters.h"
 

@@ -1,3 +1,4 @@
+// Tests of which query shapes the sqlite backend rewrites to read large objects in chunks.
 #include "platform/dac/sqlite/SqliteStatementText.h"
 #include "tests/platform/dac/QtPrinters.h"
 
