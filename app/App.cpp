@@ -3,11 +3,11 @@
 #include "app/AppEnvironment.h"
 #include "app/DebugHelper.h"
 #include "app/ErrorReport.h"
+#include "app/StandardError.h"
 #include "app/WindowLayer.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>
-#include <cstdio>
 
 int MaxProgressStep = 0;
 
@@ -16,12 +16,6 @@ namespace {
 TApp* singleton = nullptr;
 QString programPath;
 QStringList arguments;
-
-void writeToStandardError(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
 
 // The program file's name without its first ".exe" (case-sensitive).
 QString appNameOf(const QString& path)
@@ -35,7 +29,10 @@ QString appNameOf(const QString& path)
 
 } // namespace
 
-TApp::TApp() : AppName_(appNameOf(programPath)) {}
+TApp::TApp() : AppName_(appNameOf(programPath))
+{
+    Context_.ReportError = [this](const QString& Headline) { ShowErrorReport(Headline); };
+}
 
 TApp::~TApp()
 {
@@ -47,6 +44,11 @@ TApp* TApp::Instance()
 {
     if (!singleton)
         throw Exception(QStringLiteral("TApp not create."));
+    return singleton;
+}
+
+TApp* TApp::Find()
+{
     return singleton;
 }
 
@@ -77,9 +79,14 @@ void TApp::FreeInstance()
     singleton = nullptr;
 }
 
+bool TApp::IsWindowRun()
+{
+    return arguments.isEmpty();
+}
+
 bool TApp::IsCommandLine() const
 {
-    return !arguments.isEmpty();
+    return !IsWindowRun();
 }
 
 int TApp::Run()
@@ -92,15 +99,16 @@ int TApp::Run()
         } catch (const std::exception& e) {
             const QString message = exceptionMessage(e);
             TLog::GetGlobalLogger()->Debug(message);
-            writeToStandardError(message);
+            WriteToStandardError(message);
         } catch (...) {
             const QString message = QStringLiteral("Unknown exception in the command-line run.");
             TLog::GetGlobalLogger()->Debug(message);
-            writeToStandardError(message);
+            WriteToStandardError(message);
         }
         return ecFailed;
     }
     GuiMode = true;
+    Context_.Interactive = true;
     StartLogging();
     RunGui();
     StopLogging();
@@ -144,7 +152,7 @@ void TApp::HandleException(QObject*, const std::exception& E)
         TLog::GetGlobalLogger()->Error(message);
     } catch (const std::exception& logFailure) {
         // exception.log could not be written; the report still shows the original error.
-        writeToStandardError(exceptionMessage(logFailure));
+        WriteToStandardError(exceptionMessage(logFailure));
     }
     ShowErrorReport(message);
     TExceptionStat::Clear();
@@ -163,11 +171,11 @@ void TApp::HandleUnhandled(QObject* Sender, const std::exception& E)
             singleton->HandleException(Sender, E);
             return;
         } catch (const std::exception& inner) {
-            writeToStandardError(exceptionMessage(inner));
+            WriteToStandardError(exceptionMessage(inner));
         } catch (...) {
         }
     }
-    writeToStandardError(exceptionMessage(E));
+    WriteToStandardError(exceptionMessage(E));
 }
 
 TDataApp* TDataApp::Instance()

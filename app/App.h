@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Log.h"
+#include "app/RunContext.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,12 +27,17 @@ public:
 
     // The singleton; raises "TApp not create." when there is none.
     static TApp* Instance();
+    // The singleton, or none; for the few places that may run without one.
+    static TApp* Find();
     // True while a singleton exists whose window run has started.
     static bool IsGuiMode();
     // The program's arguments as given, before the window library removes its own options.
     // main() records them before anything else.
     static void SetCommandLine(const QString& ProgramPath, const QStringList& Arguments);
     static const QStringList& Arguments();
+    // The run mode the arguments choose: a window run without any argument, otherwise the
+    // command-line run. The one test of the mode, before and during the run.
+    static bool IsWindowRun();
 
     // The whole run; the result is the process exit code.
     virtual int Run();
@@ -49,6 +55,8 @@ public:
     static void HandleUnhandled(QObject* Sender, const std::exception& E);
 
     const QString& AppName() const { return AppName_; }
+    // The context the services are made with; interactive once the window run starts.
+    const TRunContext& Context() const { return Context_; }
     bool GuiMode = false;
 
 protected:
@@ -63,8 +71,10 @@ protected:
     virtual void RunGui();
     void StartLogging();
     void StopLogging();
+    TRunContext& MutableContext() { return Context_; }
 
 private:
+    TRunContext Context_;
     QString AppName_;
     std::unique_ptr<TFileLogAppender> ErrorLogAppender;
 };

@@ -1,11 +1,12 @@
 #include "app/AppEnvironment.h"
 
+#include "platform/os/Folders.h"
+
 #include <QDir>
-#include <QStandardPaths>
 
 QString GetAppDataDir(const QString&)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vantrel/");
+    return os::userDataFolder() + QStringLiteral("/Vantrel/");
 }
 
 bool EnsureAppDataDir()
@@ -20,16 +21,10 @@ QString GetErrorLogPath(const QString&)
 
 QString GetDocumentsDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+    return os::documentsFolder() + QLatin1Char('/');
 }
 
 QString GetPlatformName()
 {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("Win64");
-#elif defined(Q_OS_LINUX)
-    return QStringLiteral("Linux64");
-#else
-    return QSysInfo::productType();
-#endif
+    return os::platformName();
 }

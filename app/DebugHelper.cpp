@@ -74,8 +74,14 @@ void TExceptionStat::Clear()
 
 void TExceptionStat::ReportIfAny(const QString& Headline)
 {
+    ReportIfAny(Headline, ShowExceptionReport);
+}
+
+void TExceptionStat::ReportIfAny(const QString& Headline, const std::function<void(const QString&)>& Report)
+{
     if (!HasErrors())
         return;
-    ShowExceptionReport(Headline);
+    if (Report)
+        Report(Headline);
     Clear();
 }

@@ -104,7 +104,17 @@ QByteArray HttpClient::send(Method method, const QUrl& url, const QByteArray& co
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
+    bool tooLarge = false;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (maxReplyBytes_ > 0) {
+        QNetworkReply* running = reply.get();
+        QObject::connect(running, &QNetworkReply::downloadProgress, &loop, [&, running](qint64 received, qint64 total) {
+            if (received > maxReplyBytes_ || total > maxReplyBytes_) {
+                tooLarge = true;
+                running->abort();
+            }
+        });
+    }
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         loop.quit();
@@ -118,6 +128,13 @@ QByteArray HttpClient::send(Method method, const QUrl& url, const QByteArray& co
         throw Exception(QStringLiteral("The request to %1 timed out after %2 seconds.")
                             .arg(shownUrl(url), QString::number(timeoutMs_ / 1000.0)));
     }
+
+    const auto refuseSize = [&] {
+        throw Exception(QStringLiteral("The reply of %1 is longer than %2 bytes.")
+                            .arg(shownUrl(url), QString::number(maxReplyBytes_)));
+    };
+    if (tooLarge)
+        refuseSize();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
@@ -133,7 +150,10 @@ QByteArray HttpClient::send(Method method, const QUrl& url, const QByteArray& co
     if (reply->error() != QNetworkReply::NoError) {
         throw Exception(QStringLiteral("The request to %1 failed: %2").arg(shownUrl(url), reply->errorString()));
     }
-    return reply->readAll();
+    QByteArray replyBody = reply->readAll();
+    if (maxReplyBytes_ > 0 && replyBody.size() > maxReplyBytes_)
+        refuseSize();
+    return replyBody;
 }
 
 QByteArray UrlEncodeForm(const QList<HttpFormField>& fields)

@@ -31,6 +31,9 @@ public:
     // The longest wait for one whole request, in milliseconds.
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     int timeoutMs() const { return timeoutMs_; }
+    // The largest reply body accepted, in bytes; a longer one is refused with an Exception
+    // (0, the default, accepts any size).
+    void setMaxReplyBytes(qint64 bytes) { maxReplyBytes_ = bytes; }
     // A header sent with every following request (replaces one of the same name).
     void setHeader(const QByteArray& name, const QByteArray& value);
 
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> manager_;
     QList<std::pair<QByteArray, QByteArray>> headers_;
     int timeoutMs_ = DefaultTimeoutMs;
+    qint64 maxReplyBytes_ = 0;
     int lastStatus_ = 0;
 };
 

@@ -25,17 +25,64 @@ QString LogLevelPrefix(unsigned level)
     }
 }
 
+namespace {
+
+QFile::OpenMode logOpenMode()
+{
+    return QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
+}
+
+void openLogFile(QFile& file)
+{
+    if (!file.open(logOpenMode()))
+        throw FileError(QStringLiteral("Cannot open log file \"%1\": %2").arg(file.fileName(), file.errorString()));
+}
+
+void writeLogLine(QFile& file, const QString& Message)
+{
+    const QString stamp = appClock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss.zzz"));
+    const QByteArray line = (QLatin1Char('[') + stamp + QLatin1String("] ") + Message).toUtf8() + "\r\n";
+    if (file.write(line) != line.size())
+        throw FileError(QStringLiteral("Cannot write log file \"%1\": %2").arg(file.fileName(), file.errorString()));
+}
+
+} // namespace
+
 void AppendLogLine(const QString& FileName, const QString& Message)
 {
     if (FileName.isEmpty())
         return;
     QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw FileError(QStringLiteral("Cannot open log file \"%1\": %2").arg(FileName, file.errorString()));
-    const QString stamp = appClock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss.zzz"));
-    const QByteArray line = (QLatin1Char('[') + stamp + QLatin1String("] ") + Message).toUtf8() + "\r\n";
-    if (file.write(line) != line.size())
-        throw FileError(QStringLiteral("Cannot write log file \"%1\": %2").arg(FileName, file.errorString()));
+    openLogFile(file);
+    writeLogLine(file, Message);
+}
+
+TLogFileWriter::TLogFileWriter() = default;
+
+TLogFileWriter::~TLogFileWriter() = default;
+
+void TLogFileWriter::Append(const QString& FileName, const QString& Message)
+{
+    if (FileName.isEmpty())
+        return;
+    if (!file_ || file_->fileName() != FileName) {
+        Close();
+        auto file = std::make_unique<QFile>(FileName);
+        openLogFile(*file);
+        file_ = std::move(file);
+    }
+    try {
+        writeLogLine(*file_, Message);
+    } catch (...) {
+        // A file that failed is opened afresh for the next line.
+        Close();
+        throw;
+    }
+}
+
+void TLogFileWriter::Close()
+{
+    file_.reset();
 }
 
 void TFileLogAppender::Append(const QString& Text)

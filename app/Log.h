@@ -16,6 +16,23 @@ QString LogLevelPrefix(unsigned level);
 // FileName. Raises FileError when the file cannot be opened or written.
 void AppendLogLine(const QString& FileName, const QString& Message);
 
+// Appends lines as AppendLogLine does, but keeps the file open from one line to the next (for
+// the many lines of a run); each line is written at once, so lines that others append to the
+// same file in between keep their order. Another FileName closes the file and opens that one.
+class TLogFileWriter {
+public:
+    TLogFileWriter();
+    ~TLogFileWriter();
+    TLogFileWriter(const TLogFileWriter&) = delete;
+    TLogFileWriter& operator=(const TLogFileWriter&) = delete;
+
+    void Append(const QString& FileName, const QString& Message);
+    void Close();
+
+private:
+    std::unique_ptr<class QFile> file_;
+};
+
 class TLogAppender {
 public:
     virtual ~TLogAppender() = default;

@@ -12,7 +12,8 @@ class QWidget;
 // command-line run never waits for anybody.
 class Prompts {
 public:
-    enum Answer { Yes, No, Cancel };
+    enum Answer { Yes, No, Cancel, Ok };
+    enum class Kind { Information, Warning, Error };
 
     virtual ~Prompts() = default;
 
@@ -22,9 +23,19 @@ public:
     // withCancel adds a Cancel button to Yes and No.
     virtual Answer question(const QString& text, bool withCancel = false) = 0;
 
+    // The same with a caption of their own; the ones above are captioned with the program's
+    // name. Every text is shown as plain text (a file or table name never renders as markup).
+    virtual void message(Kind kind, const QString& caption, const QString& text);
+    virtual Answer ask(const QString& caption, const QString& text, bool withCancel = false);
+    // OK and Cancel: true for OK.
+    virtual bool confirm(const QString& caption, const QString& text);
+
     // Empty text when the user cancels.
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) = 0;
+    // A save dialog that adds defaultExtension (without dot) to a chosen name without one.
+    virtual QString saveFileNameWithExtension(const QString& caption, const QString& fileName, const QString& filter,
+                                              const QString& defaultExtension);
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
     // False when the user cancels; font is changed only on true.
     virtual bool chooseFont(QFont& font) = 0;
@@ -32,8 +43,9 @@ public:
     // Shows the dialog modally; the dialog's result code.
     virtual int exec(QDialog& dialog) = 0;
 
-    virtual void openUrl(const QUrl& url) = 0;
-    virtual void openFile(const QString& path) = 0;
+    // False when nothing could be opened.
+    virtual bool openUrl(const QUrl& url) = 0;
+    virtual bool openFile(const QString& path) = 0;
 };
 
 // The prompts in use: those installed, else UnattendedPrompts (a window run installs the real
@@ -55,6 +67,7 @@ public:
     QString folderName(const QString&, const QString&) override { return {}; }
     bool chooseFont(QFont&) override { return false; }
     int exec(QDialog& dialog) override;
-    void openUrl(const QUrl&) override {}
-    void openFile(const QString&) override {}
+    bool confirm(const QString& caption, const QString& text) override;
+    bool openUrl(const QUrl&) override { return false; }
+    bool openFile(const QString&) override { return false; }
 };

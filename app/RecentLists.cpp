@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +15,6 @@
 #include <QSaveFile>
 
 namespace {
-
-bool isNameDelimiter(QChar c)
-{
-    return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':');
-}
-
-#if defined(Q_OS_WIN)
-constexpr Qt::CaseSensitivity pathCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity pathCase = Qt::CaseSensitive;
-#endif
 
 // A settings file that a recent list may delete: made by its owner directly in the per-user
 // folder. Anything else a list file names (hand-edited, or conf.ini and the like) stays.
@@ -35,7 +25,7 @@ bool isGeneratedSettingsFile(const QString& path)
         return false;
     const QFileInfo info(path);
     const QString folder = QDir::cleanPath(info.absolutePath());
-    return folder.compare(QDir::cleanPath(GetAppDataDir()), pathCase) == 0
+    return folder.compare(QDir::cleanPath(GetAppDataDir()), os::pathCase()) == 0
         && generatedName.match(info.fileName()).hasMatch();
 }
 
@@ -65,26 +55,14 @@ TMRUListFileStore::TMRUListFileStore(QString FileName, int MaxPerExt, LineFilter
     }
 }
 
-QString TMRUListFileStore::ExtensionOf(const QString& Entry)
-{
-    const qsizetype dot = Entry.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || isNameDelimiter(Entry.at(dot - 1)))
-        return QString();
-    for (qsizetype i = dot + 1; i < Entry.size(); ++i) {
-        if (isNameDelimiter(Entry.at(i)))
-            return QString();
-    }
-    return Entry.mid(dot);
-}
-
 void TMRUListFileStore::Add(const QString& Item)
 {
     items_.prepend(Item);
-    const QString extension = ExtensionOf(Item);
+    const QString extension = os::fileExtension(Item);
     int sameExtension = 0;
     int oldest = -1;
     for (int i = 0; i < items_.size(); ++i) {
-        if (ExtensionOf(items_[i]) == extension) {
+        if (os::fileExtension(items_[i]) == extension) {
             ++sameExtension;
             oldest = i;
         }

@@ -30,10 +30,6 @@ public:
     bool Contains(const QString& Item) const;
     int Count() const { return int(items_.size()); }
 
-    // The entry's extension: from its last "." on, unless a "\", "/" or ":" follows that "."
-    // or the "." begins a file name. Empty when there is none.
-    static QString ExtensionOf(const QString& Entry);
-
 private:
     void CheckIndex(int Index) const;
     void Save() const;

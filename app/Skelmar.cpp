@@ -1,9 +1,8 @@
 #include "app/Skelmar.h"
 
 #include "app/ErrorReport.h"
+#include "app/StandardError.h"
 #include "platform/Exception.h"
-
-#include <cstdio>
 
 TSkelmar::TSkelmar() = default;
 
@@ -17,11 +16,7 @@ TSkelmar::~TSkelmar()
 
 TSkelmar* TSkelmar::Instance()
 {
-    TSkelmar* app = nullptr;
-    try {
-        app = dynamic_cast<TSkelmar*>(TApp::Instance());
-    } catch (const Exception&) {
-    }
+    auto* app = dynamic_cast<TSkelmar*>(TApp::Find());
     if (!app)
         throw Exception(QStringLiteral("TSkelmar not create."));
     return app;
@@ -36,7 +31,7 @@ void TSkelmar::Construct(TSkelmar* App)
         const QString message = exceptionMessage(e);
         TLog::GetGlobalLogger()->Debug(message);
         if (App->IsCommandLine()) {
-            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+            WriteToStandardError(message);
         } else {
             ShowExceptionReport(message);
         }

@@ -3,6 +3,7 @@
 #include "app/StringUtils.h"
 #include "platform/Exception.h"
 #include "platform/Text.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,14 +24,6 @@ QString decodeText(const QByteArray& bytes)
     return QString::fromUtf8(text.toUtf8());
 }
 
-bool isPathDelimiter(QChar c)
-{
-#if defined(Q_OS_WIN)
-    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':');
-#else
-    return c == QLatin1Char('/');
-#endif
-}
 
 } // namespace
 
@@ -66,11 +59,10 @@ QString CreateEmptyFile(const QString& FileName)
 QString FileNameWithoutExt(const QString& Path)
 {
     qsizetype start = Path.size();
-    while (start > 0 && !isPathDelimiter(Path.at(start - 1)))
+    while (start > 0 && !os::isPathDelimiter(Path.at(start - 1)))
         --start;
     const QString name = Path.mid(start);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
+    return name.left(name.size() - os::fileExtension(name).size());
 }
 
 QString StripLeadingDot(const QString& S)
@@ -80,11 +72,7 @@ QString StripLeadingDot(const QString& S)
 
 void ForceDirectoryChain(const QString& Path)
 {
-#if defined(Q_OS_WIN)
     const QString path = QDir::fromNativeSeparators(Path);
-#else
-    const QString& path = Path;
-#endif
     // Pieces are always joined with "/", so the empty first piece of an absolute path keeps
     // the chain at the root.
     const QStringList pieces = SplitString(path, QLatin1Char('/'));

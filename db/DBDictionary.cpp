@@ -243,7 +243,7 @@ QStringList TUniDBDictionary::GetObjectNames(const QString& Schema, const QStrin
     try {
         return dac::MetaData(*Connection).objectNames(NormalizeName(Schema), kind);
     } catch (const std::exception& e) {
-        throw Exception(exceptionMessage(e));
+        raiseWithContext(e, {});
     }
 }
 

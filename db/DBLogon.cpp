@@ -7,10 +7,10 @@
 #include "platform/Exception.h"
 #include "platform/dac/Connection.h"
 
-TDBLogon::TDBLogon(const QString& DBType) : DBType(DBType)
+TDBLogon::TDBLogon(const QString& DBType, const TRunContext& Context) : DBType(DBType)
 {
     Connection = TDBObjectFactory::CreateConnection(DBType);
-    SSHConnection = std::make_unique<TSSHConnection>();
+    SSHConnection = std::make_unique<TSSHConnection>(Context);
     std::unique_ptr<TDBLogonDialog> form = TDBObjectFactory::CreateLogonForm(DBType);
     LogonOption = TDBObjectFactory::CreateLogonOption(DBType);
     if (!LogonOption)
@@ -43,14 +43,14 @@ bool TDBLogon::LogonFromIni(const QString& FileName, const QString& Section)
         try {
             LogonOption->OpenSSHTunnel(*Connection, *SSHConnection);
         } catch (const std::exception& e) {
-            throw Exception(prefix + QStringLiteral("At SSH connect: ") + exceptionMessage(e));
+            raiseWithContext(e, prefix + QStringLiteral("At SSH connect: "));
         }
     }
     try {
         Connection->open();
     } catch (const std::exception& e) {
         SSHConnection->Close(); // no tunnel stays listening for a logon that failed
-        throw Exception(prefix + exceptionMessage(e));
+        raiseWithContext(e, prefix);
     }
     const bool connected = Connection->isConnected();
     LogonOption->AfterLogon(*Connection);
@@ -64,8 +64,8 @@ bool TDBLogon::LogonFromParams(const QStringList& Params)
     try {
         Connection->open();
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Can not via cmd login database ") + Connection->database()
-                        + QStringLiteral(". ") + exceptionMessage(e));
+        raiseWithContext(e, QStringLiteral("Can not via cmd login database ") + Connection->database()
+                                + QStringLiteral(". "));
     }
     const bool connected = Connection->isConnected();
     LogonOption->AfterLogon(*Connection);

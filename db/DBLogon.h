@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RunContext.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -19,7 +21,8 @@ class Connection;
 // Built for "Oracle" only (the only type with a logon option); another type raises.
 class TDBLogon {
 public:
-    explicit TDBLogon(const QString& DBType);
+    // The context goes to the SSH tunnel.
+    explicit TDBLogon(const QString& DBType, const TRunContext& Context = TRunContext::Unattended());
     ~TDBLogon();
     TDBLogon(const TDBLogon&) = delete;
     TDBLogon& operator=(const TDBLogon&) = delete;

@@ -18,9 +18,9 @@ TDBObjectFactory::LogonFormMaker& logonFormMaker()
 
 } // namespace
 
-TDBObjectFactory::TDBObjectFactory(const QString& DBType) : DBType(DBType)
+TDBObjectFactory::TDBObjectFactory(const QString& DBType, const TRunContext& Context) : DBType(DBType)
 {
-    DBLogon = CreateDBLogon(DBType);
+    DBLogon = CreateDBLogon(DBType, Context);
     Dictionary = CreateDictionary(GetConnection());
     SqlExecutor = CreateSqlExecutor(GetConnection());
 }
@@ -57,9 +57,9 @@ dac::Connection* TDBObjectFactory::GetConnection() const
     return DBLogon ? DBLogon->GetConnection() : nullptr;
 }
 
-std::unique_ptr<TDBLogon> TDBObjectFactory::CreateDBLogon(const QString& DBType)
+std::unique_ptr<TDBLogon> TDBObjectFactory::CreateDBLogon(const QString& DBType, const TRunContext& Context)
 {
-    return std::make_unique<TDBLogon>(DBType);
+    return std::make_unique<TDBLogon>(DBType, Context);
 }
 
 std::unique_ptr<dac::Connection> TDBObjectFactory::CreateConnection(const QString& DBType)

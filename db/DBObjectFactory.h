@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RunContext.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,7 +25,8 @@ class Connection;
 class TDBObjectFactory {
 public:
     // Makes, in this order, the logon controller, the dictionary and the script runner.
-    explicit TDBObjectFactory(const QString& DBType);
+    // The context goes to the logon controller (and its SSH tunnel).
+    explicit TDBObjectFactory(const QString& DBType, const TRunContext& Context = TRunContext::Unattended());
     // Frees the script runner, the dictionary, then the logon controller (the connection last).
     virtual ~TDBObjectFactory();
     TDBObjectFactory(const TDBObjectFactory&) = delete;
@@ -37,7 +40,8 @@ public:
     // The one connection of the process, held by the logon controller.
     dac::Connection* GetConnection() const;
 
-    static std::unique_ptr<TDBLogon> CreateDBLogon(const QString& DBType);
+    static std::unique_ptr<TDBLogon> CreateDBLogon(const QString& DBType,
+                                                   const TRunContext& Context = TRunContext::Unattended());
     // A closed connection whose provider name is the type name ("Azure SQL" becomes
     // "SQL Server").
     static std::unique_ptr<dac::Connection> CreateConnection(const QString& DBType);

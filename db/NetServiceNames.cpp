@@ -3,7 +3,9 @@
 #include "app/Log.h"
 #include "platform/Exception.h"
 #include "platform/Text.h"
+#include "platform/dac/Configuration.h"
 #include "platform/os/OracleHome.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,6 +171,13 @@ QStringList TnsNamesCandidates()
         candidates << JoinPathName(home, QStringLiteral("network/admin/") + tnsNamesFile);
         candidates << JoinPathName(home, QStringLiteral("net80/admin/") + tnsNamesFile);
     }
+    // An Instant Client has no home: its network/admin lies beside the library.
+    const QString library = dac::configuration().oracleClientLibrary;
+    if (!library.isEmpty()) {
+        const QFileInfo info(library);
+        const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+        candidates << JoinPathName(folder, QStringLiteral("network/admin/") + tnsNamesFile);
+    }
     return candidates;
 }
 
@@ -200,11 +209,7 @@ void LoadTnsAliases(QStringList& List)
 
 QString JoinPathName(const QString& Folder, const QString& FileName)
 {
-    bool endsWithSeparator = Folder.endsWith(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    endsWithSeparator = endsWithSeparator || Folder.endsWith(QLatin1Char('\\'));
-#endif
-    if (Folder.isEmpty() || endsWithSeparator)
+    if (Folder.isEmpty() || os::isDirSeparator(Folder.back()))
         return Folder + FileName;
     return Folder + QLatin1Char('/') + FileName;
 }

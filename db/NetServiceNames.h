@@ -13,7 +13,9 @@ QString GetOracleHome();
 // The Oracle home's TNS_ADMIN value or, when that is empty, the environment variable TNS_ADMIN.
 QString GetTnsAdmin();
 // Where tnsnames.ora is looked for, in order: the TNS_ADMIN folder, <home>/network/admin,
-// <home>/net80/admin. An empty TNS_ADMIN or home adds no candidate. The home is read once.
+// <home>/net80/admin, then network/admin in the folder of the configured client library (an
+// Instant Client). An empty TNS_ADMIN, home or library setting adds no candidate. The home is
+// read once.
 QStringList TnsNamesCandidates();
 // The first candidate that is an existing file; empty when there is none.
 QString GetTnsNamesPath();

@@ -1,6 +1,5 @@
 #include "db/SSHConnection.h"
 
-#include "app/App.h"
 #include "app/AppEnvironment.h"
 #include "app/Log.h"
 #include "app/Prompts.h"
@@ -29,8 +28,8 @@ bool isPort(int port)
 
 } // namespace
 
-TSSHConnection::TSSHConnection()
-    : AuthKind(QStringLiteral("Password"))
+TSSHConnection::TSSHConnection(const TRunContext& Context)
+    : AuthKind(QStringLiteral("Password")), Context(Context)
 {
     Storage.Path = GetAppDataDir();
 }
@@ -47,7 +46,7 @@ QString TSSHConnection::ServerName() const
 
 bool TSSHConnection::MayAskUser() const
 {
-    return AskUnknownHostKey.value_or(TApp::IsGuiMode());
+    return AskUnknownHostKey.value_or(Context.Interactive);
 }
 
 void TSSHConnection::ClientBeforeConnect()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RunContext.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,7 +23,8 @@ struct SshKeyStorage {
 // connection made there to RemoteHost:RemotePort. The forwarding runs on a thread of its own.
 class TSSHConnection {
 public:
-    TSSHConnection();
+    // An interactive context lets the user confirm a server key that is not stored yet.
+    explicit TSSHConnection(const TRunContext& Context = TRunContext::Unattended());
     ~TSSHConnection();
     TSSHConnection(const TSSHConnection&) = delete;
     TSSHConnection& operator=(const TSSHConnection&) = delete;
@@ -55,7 +58,7 @@ public:
     QString RemoteHost;
     int RemotePort = 0;
     // Whether a server key that is not stored yet may be offered to the user for confirmation.
-    // Unset: exactly in a window run (TApp::IsGuiMode); a command-line run refuses such a key.
+    // Unset: exactly in an interactive run; a command-line run refuses such a key.
     std::optional<bool> AskUnknownHostKey;
     SshKeyStorage Storage;
 
@@ -63,6 +66,7 @@ private:
     bool MayAskUser() const;
     QString ServerName() const;
 
+    const TRunContext& Context;
     std::unique_ptr<SshSession> Client;
     std::unique_ptr<SshForwarder> Channel;
     QString LastChannelError;

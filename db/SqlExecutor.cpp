@@ -10,8 +10,9 @@
 
 TUniSqlExecutor::TUniSqlExecutor() : Script(std::make_unique<dac::Script>())
 {
-    Script->setOnError([this](const dac::DatabaseError&, const dac::ScriptStatement&) {
+    Script->setOnError([this](const dac::DatabaseError&, const dac::ScriptStatement& Statement) {
         Succeeded = false;
+        FailedAt = QStringLiteral(" (statement %1, line %2)").arg(Statement.number).arg(Statement.line);
         return dac::Script::ErrorAction::Fail;
     });
 }
@@ -34,7 +35,7 @@ bool TUniSqlExecutor::Execute(const QString& SQL)
     } catch (const dac::DatabaseError& e) {
         if (Succeeded)
             throw; // not a statement's failure (no connection, say): the layer's own error
-        throw Exception(e.message());
+        raiseWithContext(e, {}, FailedAt);
     }
     if (Succeeded && Connection)
         ReconnectIfDBF(*Connection);

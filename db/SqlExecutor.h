@@ -12,9 +12,11 @@ class Script;
 class TSqlExecutor {
 public:
     virtual ~TSqlExecutor() = default;
-    // Runs the whole text; true when every statement ran. A failing statement raises an
-    // Exception with the database's message; the statements after it are not run, those
-    // before it stay done (nothing is committed or rolled back here).
+    // Runs the whole text; true when every statement ran. A failing statement raises its
+    // DatabaseError (class and code kept) with the database's message followed by
+    // " (statement N, line L)": its place in the text and the line where it begins. The
+    // statements after it are not run, those before it stay done (nothing is committed or
+    // rolled back here).
     virtual bool Execute(const QString& SQL) = 0;
 };
 
@@ -41,4 +43,5 @@ private:
     std::unique_ptr<dac::Script> Script;
     dac::Connection* Connection = nullptr;
     bool Succeeded = false;
+    QString FailedAt; // " (statement N, line L)" of the statement that failed
 };

@@ -20,22 +20,22 @@ TVantrel::~TVantrel()
 
 TSkelmar* TVantrel::Instance()
 {
-    try {
-        return TSkelmar::Instance();
-    } catch (const Exception&) {
-    }
+    if (auto* app = dynamic_cast<TSkelmar*>(TApp::Find()))
+        return app;
     Construct(new TVantrel());
     return TSkelmar::Instance();
 }
 
 Owned<TSessionManager> TVantrel::CreateSessionManager()
 {
-    return Owned<TSessionManager>::adopt(std::make_unique<TSessionManager>());
+    auto manager = std::make_unique<TSessionManager>();
+    MutableContext().RecentTasks = manager->SavedTasks.get();
+    return Owned<TSessionManager>::adopt(std::move(manager));
 }
 
 Owned<TDBObjectFactory> TVantrel::CreateDBObjectFactory()
 {
-    auto factory = std::make_unique<TDBObjectFactory>(QStringLiteral("Oracle"));
+    auto factory = std::make_unique<TDBObjectFactory>(QStringLiteral("Oracle"), Context());
     TDBGlobalStore::SourceDBFactory = factory.get();
     TDBGlobalStore::TargetDBFactory = factory.get();
     return Owned<TDBObjectFactory>::adopt(std::move(factory));
@@ -68,7 +68,7 @@ TDBLogonOption* TVantrel::GetTargetLogonOption() const
 
 Owned<TLobObjectFactory> TVantrel::CreateLobObjectFactory()
 {
-    return Owned<TLobObjectFactory>::adopt(std::make_unique<TLobObjectFactory>(*DBObjectFactory()));
+    return Owned<TLobObjectFactory>::adopt(std::make_unique<TLobObjectFactory>(*DBObjectFactory(), Context()));
 }
 
 std::unique_ptr<TCmdLineProcessor> TVantrel::CreateCmdLineProcessor()

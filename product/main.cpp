@@ -3,28 +3,28 @@
 #include "app/DebugHelper.h"
 #include "app/Log.h"
 #include "app/Prompts.h"
+#include "app/StandardError.h"
 #include "db/DBUtils.h"
 #include "platform/Exception.h"
 #include "platform/dac/Configuration.h"
 #include "product/Vantrel.h"
-#include "ui/WindowRun.h"
+#include "product/WindowsModule.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace {
 
-void reportStartupFailure(const QString& message, bool commandLine)
+void reportStartupFailure(const QString& message)
 {
     TLog::GetGlobalLogger()->Debug(message);
-    if (commandLine)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    else
+    if (TApp::IsWindowRun())
         prompts().error(message);
+    else
+        WriteToStandardError(message);
 }
 
 // Module initialisation, the application object's run, and module finalisation.
-int runApplication(bool commandLine)
+int runApplication()
 {
     TLog::Initialize();
     TDebugHelper::Start();
@@ -40,7 +40,7 @@ int runApplication(bool commandLine)
     } catch (const SilentAbort&) {
         exitCode = ecFailed;
     } catch (const std::exception& e) {
-        reportStartupFailure(exceptionMessage(e), commandLine);
+        reportStartupFailure(exceptionMessage(e));
         exitCode = ecFailed;
     }
     TDebugHelper::Stop();
@@ -56,17 +56,16 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const bool commandLine = !arguments.isEmpty();
     TApp::SetCommandLine(QString::fromLocal8Bit(argv[0]), arguments);
 
-    if (!commandLine)
-        return RunWindows(argc, argv, [] { return runApplication(false); });
+    if (TApp::IsWindowRun())
+        return RunWindowsModule(argc, argv, runApplication);
 
     // A command-line run never opens a window, so it needs no display.
     QCoreApplication application(argc, argv);
     UnattendedPrompts unattended;
     setPrompts(&unattended);
-    const int exitCode = runApplication(true);
+    const int exitCode = runApplication();
     setPrompts(nullptr);
     return exitCode;
 }

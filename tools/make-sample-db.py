@@ -29,6 +29,39 @@ def png(width, height, colour):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", raw) + chunk(b"IEND", b"")
 
 
+# One value of each kind the field editor tells apart by its content.
+FORMAT_SAMPLES = [
+    ("text", "Shopping list\r\n\t- bread\r\n\t- milk\u00a0(2 l)\r\n\t- coffee\r\n"),
+    (
+        "rtf",
+        r"{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\fmodern Courier New;}}"
+        r"{\colortbl ;\red192\green0\blue0;\red0\green96\blue160;}"
+        r"\pard\qc\f0\fs32\b Quarterly report\b0\par"
+        r"\pard\fs22 Sales rose by \cf1\b 12 %\b0\cf0  in the \i third\i0  quarter.\par"
+        r"\pard\li360 \bullet  Exports: \cf2 up\cf0\par"
+        r"\pard\li360 \bullet  Imports: \ul steady\ulnone\par"
+        r"\pard\f1\fs20 code: x = 42;\par}",
+    ),
+    (
+        "xml",
+        '<?xml version="1.0" encoding="UTF-8"?>\r\n<order id="1042">\r\n  <customer>Ann Berg</customer>\r\n'
+        '  <item sku="A-17" qty="2">Lamp</item>\r\n  <item sku="B-03" qty="1">Shade</item>\r\n</order>\r\n',
+    ),
+    (
+        "json",
+        '{\n  "id": 1042,\n  "customer": "Ann Berg",\n  "items": [\n    {"sku": "A-17", "qty": 2},\n'
+        '    {"sku": "B-03", "qty": 1}\n  ],\n  "paid": true\n}\n',
+    ),
+    (
+        "html",
+        "<html><head><title>Notice</title></head><body><h2>Opening hours</h2>"
+        "<p>From <b>Monday</b> to <i>Friday</i>, 9:00 to 17:00.</p>"
+        "<ul><li>Closed on public holidays</li><li>Call <a href='https://example.invalid/'>us</a></li></ul>"
+        "<img src='https://example.invalid/logo.png' alt='logo (not loaded)'></body></html>",
+    ),
+]
+
+
 def main(path):
     db = sqlite3.connect(path)
     db.executescript(
@@ -49,6 +82,10 @@ def main(path):
             ID        NUMBER(10) primary key,
             NAME      VARCHAR2(50),
             DATA      BLOB);
+        create table FORMATS (
+            ID        NUMBER(10) primary key,
+            KIND      VARCHAR2(10),
+            BODY      CLOB);
         create table IMPORTED_FILES (
             NAME      VARCHAR2(200) primary key,
             EXT       VARCHAR2(20),
@@ -71,6 +108,8 @@ def main(path):
     ]
     for i, (title, body) in enumerate(texts, start=1):
         db.execute("insert into DOCUMENTS values (?, ?, ?, ?)", (100 + i, title, f"2023-1{i}-0{i} 09:00:00", body * 20))
+    for i, (kind, body) in enumerate(FORMAT_SAMPLES, start=1):
+        db.execute("insert into FORMATS values (?, ?, ?)", (i, kind, body))
     rng = random.Random(7)
     for i in range(1, 6):
         data = bytes(rng.getrandbits(8) for _ in range(1024 * i))

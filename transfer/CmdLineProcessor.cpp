@@ -1,5 +1,6 @@
 #include "transfer/CmdLineProcessor.h"
 
+#include "app/StandardError.h"
 #include "db/DBLogon.h"
 #include "db/DBObjectFactory.h"
 #include "db/SqlExecutor.h"
@@ -13,17 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
-
-namespace {
-
-void writeToStandardError(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
-} // namespace
 
 QStringList KnownCommandLineNames()
 {
@@ -55,7 +45,7 @@ bool TCmdLineProcessor::Init()
         QDir().mkpath(info.absolutePath());
         QFile probe(LogFile);
         if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            writeToStandardError(QStringLiteral("Cannot write the log file \"%1\": %2")
+            WriteToStandardError(QStringLiteral("Cannot write the log file \"%1\": %2")
                                      .arg(QDir::toNativeSeparators(LogFile), probe.errorString()));
             return false;
         }
@@ -87,7 +77,7 @@ bool TLobCmdLineProcessor::CheckArguments()
             const QString message = QStringLiteral("Unknown argument \"%1\"; arguments are name=value pairs of: %2.")
                                         .arg(shown, KnownCommandLineNames().join(QStringLiteral(", ")));
             Logger->Error(message);
-            writeToStandardError(message);
+            WriteToStandardError(message);
             return false;
         }
     }

@@ -39,7 +39,6 @@ TLobExportSession::TLobExportSession()
     Filter = QStringLiteral("Export Lob Task (*.elt)|*.elt");
     DefaultExt = QStringLiteral("elt");
     Section = section;
-    UseApplicationRecentStore();
 }
 
 void TLobExportSession::SaveToFile(const QString& Name)

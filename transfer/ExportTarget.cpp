@@ -1,6 +1,7 @@
 #include "transfer/ExportTarget.h"
 
 #include "platform/Exception.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,12 +24,7 @@ bool IsBelowFolder(const QString& Path, const QString& Folder)
 {
     // A root ("/", "C:/") already ends with its separator.
     const QString prefix = Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
-#ifdef Q_OS_WIN
-    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
-    return Path.size() > prefix.size() && Path.startsWith(prefix, cs);
+    return Path.size() > prefix.size() && Path.startsWith(prefix, os::pathCase());
 }
 
 void TExportTarget::Open(const QString& Folder)
@@ -83,9 +79,10 @@ QString TExportTarget::SubFolder(const QString& Relative)
 
 QString TExportTarget::FilePath(const QString& Folder, const QString& Name) const
 {
-    const QString path = below(Folder, Name);
-    const QFileInfo info(path);
-    if (isLink(info))
-        resolveLink(path, path);
-    return path;
+    return below(Folder, Name);
+}
+
+QString TExportTarget::RealPathOfLink(const QString& Path) const
+{
+    return resolveLink(Path, Path);
 }

@@ -17,9 +17,12 @@ public:
     // or ".." parts), with every missing part made. Raises when a part cannot be made or leads
     // outside the target. The folder of the previous call is given again without a look.
     QString SubFolder(const QString& Relative);
-    // The path of the file Name in Folder (the target or a folder SubFolder gave). Raises when
-    // an existing link there leads outside the target or nowhere.
+    // The path of the file Name in Folder (the target or a folder SubFolder gave). Nothing is
+    // looked up: the writer refuses a link there, and the caller then asks RealPathOfLink.
     QString FilePath(const QString& Folder, const QString& Name) const;
+    // Where the link at Path (below the target) leads; raises when that is outside the target
+    // or nowhere.
+    QString RealPathOfLink(const QString& Path) const;
 
 private:
     QString below(const QString& folder, const QString& name) const;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/os/FolderListing.h"
+
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Collects the files an import loads: every file of one folder whose extension matches a mask
 // and, when recursive, those of its sub-folders, as full paths. A folder's own files come before
@@ -13,6 +17,9 @@
 // Names are read as the file system holds them. A file whose path is no valid text (a name in
 // another encoding than UTF-8, on systems that store names as bytes) is still listed, with
 // every such byte shown as \xNN, and carries a problem text: it cannot be opened by that path.
+//
+// The list is kept compactly (a million files take some 20 MB): each folder's path once, and
+// per file its name as UTF-8 in one shared buffer and where that name starts.
 class TFolderScanner {
 public:
     // The folder to search, ending with "/" (the caller adds the delimiter).
@@ -26,36 +33,34 @@ public:
     bool Recursive() const { return recursive_; }
 
     // Empties the list; Scan adds to what is already there.
-    void Clear()
-    {
-        files_.clear();
-        problems_.clear();
-    }
+    void Clear();
     // Adds the matching files to the list. Raises FileError when the folder does not exist,
     // is not a folder or cannot be read; a sub-folder that cannot be read adds nothing.
     void Scan();
 
-    int Count() const { return int(files_.size()); }
-    // Full paths (folder + file name) in the order collected.
-    const QStringList& Files() const { return files_; }
+    int Count() const { return int(nameStarts_.size()); }
+    // The full path (folder + file name) of the file at Index, in the order collected.
+    QString File(int Index) const;
+    // Every full path, in the order collected (made on demand: for small lists).
+    QStringList Files() const;
     // Why the file at Index cannot be read by its listed path; empty when it can.
     QString Problem(int Index) const { return problems_.value(Index); }
 
 private:
-#ifdef Q_OS_UNIX
-    void scanFolder(const QByteArray& rawFolder, const QString& folder, bool exactPath, const QString& maskExt);
-#else
-    void scanFolder(const QString& folder, const QString& maskExt);
-#endif
-    void add(const QString& path, bool exactPath);
+    void scanFolder(const os::FolderPath& folder, const QString& maskExt);
+    void add(const QString& folder, const QString& name, bool exactPath);
 
     QString folder_;
     QString mask_;
     bool recursive_ = false;
-    QStringList files_;
+    // The folders in the order their first file was added, each with the position of that file.
+    struct FolderRun {
+        int first = 0;
+        QString path;
+    };
+    std::vector<FolderRun> folders_;
+    QByteArray names_;
+    std::vector<quint32> nameStarts_;
     // Only the few files that carry a problem, by position in the list.
     QHash<int, QString> problems_;
 };
-
-// A name read from the file system as text: bytes that are no valid UTF-8 appear as \xNN.
-QString FileNameForDisplay(const QByteArray& Name);

@@ -35,7 +35,6 @@ TLobImportSession::TLobImportSession()
     Filter = QStringLiteral("Import Lob Task (*.ilt)|*.ilt");
     DefaultExt = QStringLiteral("ilt");
     Section = section;
-    UseApplicationRecentStore();
 }
 
 void TLobImportSession::SaveToFile(const QString& Name)

@@ -1,14 +1,13 @@
 #include "transfer/LobConverter.h"
 
-#include "app/App.h"
 #include "app/AppEnvironment.h"
 #include "app/Log.h"
 #include "app/TextFiles.h"
 #include "db/DBObjectFactory.h"
 #include "transfer/TaskSession.h"
 
-TLobConverter::TLobConverter(TDBObjectFactory& Factory)
-    : DBFactory(Factory), Query(std::make_unique<dac::DataSet>(Factory.GetConnection()))
+TLobConverter::TLobConverter(TDBObjectFactory& Factory, const TRunContext& Context)
+    : DBFactory(Factory), Context(Context), Query(std::make_unique<dac::DataSet>(Factory.GetConnection()))
 {
 }
 
@@ -16,7 +15,7 @@ TLobConverter::~TLobConverter() = default;
 
 void TLobConverter::LogTask()
 {
-    if (!Session || !TApp::IsGuiMode())
+    if (!Session || !Context.Interactive)
         return;
     TLogger* global = TLog::GetGlobalLogger();
     global->Debug(QStringLiteral("Session Desc: ") + Session->GetDisplayName());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RunContext.h"
 #include "platform/dac/DataSet.h"
 #include "transfer/IterativeConverter.h"
 
@@ -13,16 +14,18 @@ class TTaskSession;
 class TLobConverter : public TIterativeConverter {
 public:
     // The query runs on the factory's connection; the factory's dictionary quotes names.
-    explicit TLobConverter(TDBObjectFactory& Factory);
+    // The context decides whether the task is logged (see LogTask).
+    explicit TLobConverter(TDBObjectFactory& Factory, const TRunContext& Context = TRunContext::Unattended());
     ~TLobConverter() override;
 
     TDBObjectFactory& DBFactory;
+    const TRunContext& Context;
     std::unique_ptr<dac::DataSet> Query;
     int Index = 0;
     TTaskSession* Session = nullptr;
 
 protected:
-    // In a window run: the task's description and a copy of it (recent.<ext> in the per-user
+    // In an interactive run: the task's description and a copy of it (recent.<ext> in the per-user
     // folder) go to the debug log.
     void LogTask();
 };

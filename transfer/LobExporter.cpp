@@ -16,8 +16,24 @@ namespace {
 // Line breaks and double quotes go, characters no file system takes in a name become "_", and
 // trailing blanks and control characters go (a folder or file name cannot end in them
 // everywhere).
+bool needsCleaning(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\n': case '\r': case '"': case '?': case ':': case '\\': case '/':
+            return true;
+        default:
+            break;
+        }
+    }
+    return !text.isEmpty() && text.back().unicode() <= 0x20;
+}
+
 QString cleanNamePart(const QString& Text)
 {
+    // Most names need nothing: they are passed on without a copy.
+    if (!needsCleaning(Text))
+        return Text;
     QString part = Text;
     part.remove(QLatin1Char('\n'));
     part.remove(QLatin1Char('\r'));
@@ -60,7 +76,7 @@ QString CleanSubFolderName(const QString& Value)
     return segments.join(QLatin1Char('/'));
 }
 
-TLobExporter::TLobExporter(TDBObjectFactory& Factory) : TLobConverter(Factory) {}
+TLobExporter::TLobExporter(TDBObjectFactory& Factory, const TRunContext& Context) : TLobConverter(Factory, Context) {}
 
 void TLobExporter::Prepare()
 {
@@ -165,10 +181,20 @@ void TLobExporter::SaveCurrentLob()
     name = CleanExportFileName(name);
     ext = CleanExportExtension(ext);
     const QString path = Target.FilePath(folder, name + QLatin1Char('.') + ext);
+    // A link inside the target is followed only to a place inside it.
+    if (!SaveBufferTo(path) && !SaveBufferTo(Target.RealPathOfLink(path)))
+        throw FileError(QStringLiteral("\"%1\" changed while it was written. On Save LOB to file.").arg(QDir::toNativeSeparators(path)));
+}
+
+bool TLobExporter::SaveBufferTo(const QString& Path)
+{
     try {
-        Buffer.SaveToFile(path);
+        Buffer.SaveToFile(Path);
+        return true;
+    } catch (const LinkInTheWay&) {
+        return false;
     } catch (const std::exception& e) {
-        throw Exception(exceptionMessage(e) + QStringLiteral(". On Save LOB to file."));
+        raiseWithContext(e, {}, QStringLiteral(". On Save LOB to file."));
     }
 }
 

@@ -15,7 +15,7 @@ class Field;
 // read forward-only, one at a time; no value is ever whole in memory.
 class TLobExporter : public TLobConverter {
 public:
-    explicit TLobExporter(TDBObjectFactory& Factory);
+    explicit TLobExporter(TDBObjectFactory& Factory, const TRunContext& Context = TRunContext::Unattended());
 
     TLobExportSession* ExportSession = nullptr;
 
@@ -38,6 +38,8 @@ private:
     // The folder Name (clean parts joined by "/") below Base, the target, with every missing
     // folder made.
     QString MakeSubFolder(const QString& Base, const QString& Name);
+    // Writes the buffer to Path; false, with the buffer kept, when Path is a symbolic link.
+    bool SaveBufferTo(const QString& Path);
 
     TExportTarget Target;
     TLobBuffer Buffer;

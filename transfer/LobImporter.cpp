@@ -1,14 +1,18 @@
 #include "transfer/LobImporter.h"
 
+#include "app/Log.h"
 #include "app/TextFiles.h"
 #include "db/DBDictionary.h"
 #include "db/DBObjectFactory.h"
 #include "db/DBUtils.h"
 #include "platform/Exception.h"
 #include "platform/Text.h"
+#include "platform/dac/Connection.h"
 #include "platform/dac/Field.h"
+#include "platform/os/PathRules.h"
 #include "transfer/DateFormatParser.h"
 #include "transfer/FolderScanner.h"
+#include "transfer/ImportBatch.h"
 #include "transfer/ImportSession.h"
 #include "transfer/TextToUtf8.h"
 
@@ -31,14 +35,6 @@ bool isDateKeyType(dac::FieldType type)
 
 } // namespace
 
-QString ImportExtensionOf(const QString& FileName)
-{
-    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return {};
-    return FileName.mid(dot + 1);
-}
-
 QString ImportMaskOf(const QString& Ext)
 {
     // "*.dat", ".dat" and "dat" all name the extension dat; "*", "*.*" and ".*" every file.
@@ -59,7 +55,7 @@ QString ImportKeyOf(const QString& FileName, bool NumericKey, bool IncludeNameEx
     return FileName;
 }
 
-TLobImporter::TLobImporter(TDBObjectFactory& Factory) : TLobConverter(Factory) {}
+TLobImporter::TLobImporter(TDBObjectFactory& Factory, const TRunContext& Context) : TLobConverter(Factory, Context) {}
 
 TLobImporter::~TLobImporter() = default;
 
@@ -70,6 +66,7 @@ void TLobImporter::Prepare()
     Index = -1;
     Scanner = std::make_unique<TFolderScanner>();
     DateParser = std::make_unique<TDateFormatParser>();
+    Batch = std::make_unique<TImportBatch>(*Query->connection());
     paramNames_.clear();
     ReadFieldTypes();
 }
@@ -129,9 +126,17 @@ QString TLobImporter::ParamName(const QString& Column)
 
 void TLobImporter::PrepareSQL()
 {
+    const TLobImportSession& s = *ImportSession;
     Query->close();
-    Query->setSql(ImportSession->Updates() ? BuildUpdateSQL() : BuildInsertSQL());
+    Query->setSql(s.Updates() ? BuildUpdateSQL() : BuildInsertSQL());
     Query->prepare();
+    // Looked up once: per file only the values change.
+    keyParam_ = &Query->paramByName(ParamName(s.NameField));
+    lobParam_ = &Query->paramByName(ParamName(s.LobField));
+    extParam_ = UsesExtensionField() ? &Query->paramByName(ParamName(s.ExtensionField)) : nullptr;
+    folderParam_ = UsesFolderField() ? &Query->paramByName(ParamName(s.FolderField)) : nullptr;
+    numericKey_ = IsNumericFieldType(NameFieldType);
+    dateKey_ = isDateKeyType(NameFieldType);
 }
 
 QString TLobImporter::BuildInsertSQL()
@@ -198,30 +203,82 @@ void TLobImporter::Next()
 
 void TLobImporter::ConvertOneRecord()
 {
-    const QString path = Scanner->Files().at(Index);
+    const QString path = Scanner->File(Index);
     try {
         if (const QString problem = Scanner->Problem(Index); !problem.isEmpty())
             throw FileError(problem);
+        Batch->Open();
         ImportFile(path);
+        Batch->Added(Index, loadedBytes_);
     } catch (const std::exception& e) {
-        ++Status.Errors;
-        QString text = path;
-        if (exceptionMessage(e).contains(QLatin1String("CLI0109E  String data right truncation. SQLSTATE=22001")))
-            text += QStringLiteral("\r\nThe LOB file size is big then LOB Max Column Size.\r\n");
-        HandleRecordError(text, e);
+        const bool dropped = Batch->WasDropped();
+        FileFailed(path, e);
+        if (dropped)
+            ReplayFiles(Batch->TakeFiles());
     }
+    if (Batch->IsDue())
+        CommitBatch();
+}
+
+void TLobImporter::FileFailed(const QString& Path, const std::exception& E)
+{
+    ++Status.Errors;
+    QString text = Path;
+    if (exceptionMessage(E).contains(QLatin1String("CLI0109E  String data right truncation. SQLSTATE=22001")))
+        text += QStringLiteral("\r\nThe LOB file size is big then LOB Max Column Size.\r\n");
+    HandleRecordError(text, E);
+}
+
+void TLobImporter::CommitBatch()
+{
+    try {
+        Batch->Commit();
+    } catch (const std::exception&) {
+        ReplayFiles(Batch->TakeFiles());
+    }
+}
+
+void TLobImporter::ReplayFiles(const std::vector<int>& Files)
+{
+    for (const int file : Files) {
+        const QString path = Scanner->File(file);
+        try {
+            ImportFile(path);
+        } catch (const std::exception& e) {
+            FileFailed(path, e);
+            // The file was counted as processed when it first went in.
+            if (Status.Processed > 0)
+                --Status.Processed;
+        }
+    }
+}
+
+void TLobImporter::FinishBatch()
+{
+    if (!Batch)
+        return;
+    try {
+        CommitBatch();
+    } catch (const std::exception& e) {
+        TLog::GetGlobalLogger()->Error(exceptionMessage(e));
+    }
+}
+
+void TLobImporter::EndConvert()
+{
+    CommitBatch();
+    TLobConverter::EndConvert();
 }
 
 void TLobImporter::ImportFile(const QString& Path)
 {
     const TLobImportSession& s = *ImportSession;
-    const QFileInfo info(Path);
-    const QString name = info.fileName();
-    const QString fileExt = ImportExtensionOf(name);
-    const bool numericKey = IsNumericFieldType(NameFieldType);
-    QString key = ImportKeyOf(name, numericKey, s.IncludeNameExt);
+    // Paths of the scan are "folder/name": the name is what follows the last "/".
+    const QString name = Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString fileExt = os::fileExtension(name).mid(1); // without its dot
+    QString key = ImportKeyOf(name, numericKey_, s.IncludeNameExt);
 
-    if (numericKey) {
+    if (numericKey_) {
         key.remove(QLatin1Char('_'));
         bool ok = false;
         key.toLongLong(&ok);
@@ -230,8 +287,7 @@ void TLobImporter::ImportFile(const QString& Path)
                             QLatin1Char('"'));
     }
 
-    dac::Param& keyParam = Query->paramByName(ParamName(s.NameField));
-    if (isDateKeyType(NameFieldType)) {
+    if (dateKey_) {
         // The layout comes from the first key that has one; a key that does not follow it
         // fails on its own.
         if (DateFormat.isEmpty()) {
@@ -240,35 +296,37 @@ void TLobImporter::ImportFile(const QString& Path)
                 throw Exception(QStringLiteral("\"%1\" is no date in any layout the import knows.").arg(key));
             DateFormat = format;
         }
-        keyParam.setDateTime(DateParser->Parse(key, DateFormat));
+        keyParam_->setDateTime(DateParser->Parse(key, DateFormat));
     } else {
-        keyParam.setString(key);
+        keyParam_->setString(key);
     }
 
-    if (UsesExtensionField())
-        Query->paramByName(ParamName(s.ExtensionField)).setString(fileExt);
-    if (UsesFolderField()) {
-        QString folder = info.path();
+    if (extParam_)
+        extParam_->setString(fileExt);
+    if (folderParam_) {
+        QString folder = QFileInfo(Path).path();
         if (s.AfterLoadFolder)
             folder = QFileInfo(folder).fileName();
-        Query->paramByName(ParamName(s.FolderField)).setString(folder);
+        folderParam_->setString(folder);
     }
 
-    dac::Param& lobParam = Query->paramByName(ParamName(s.LobField));
     // Text for a national character column is read as text (line ends made CR LF) and passed
     // on as the program's character bytes; a file in rich-text format goes as it is.
     std::unique_ptr<QTemporaryFile> converted;
-    if (LobFieldType == dac::ftWideMemo && fileExt.toLower() != QLatin1String("rtf")) {
+    if (LobFieldType == dac::ftWideMemo && fileExt.compare(QLatin1String("rtf"), Qt::CaseInsensitive) != 0) {
         converted = ConvertTextFileToUtf8(Path);
-        lobParam.loadFromFile(converted->fileName(), dac::ftWideMemo);
+        lobParam_->loadFromFile(converted->fileName(), dac::ftWideMemo);
     } else {
-        lobParam.loadFromFile(Path, LobFieldType);
+        lobParam_->loadFromFile(Path, LobFieldType);
     }
+    loadedBytes_ = lobParam_->value().lob()->size();
     Query->execute();
 }
 
 void TLobImporter::Cleanup()
 {
+    FinishBatch();
+    Batch.reset();
     Query->close();
     DateParser.reset();
     Scanner.reset();

@@ -5,10 +5,10 @@
 
 std::unique_ptr<TLobImporter> TLobObjectFactory::CreateImporter()
 {
-    return std::make_unique<TLobImporter>(DBFactory);
+    return std::make_unique<TLobImporter>(DBFactory, Context);
 }
 
 std::unique_ptr<TLobExporter> TLobObjectFactory::CreateExporter()
 {
-    return std::make_unique<TLobExporter>(DBFactory);
+    return std::make_unique<TLobExporter>(DBFactory, Context);
 }

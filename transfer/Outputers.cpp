@@ -10,7 +10,7 @@
 
 void TOutputer::Output(const QString& Text)
 {
-    AppendLogLine(LogFile, Text);
+    logWriter_.Append(LogFile, Text);
 }
 
 void TConvertOutputer::Attach()
@@ -65,6 +65,7 @@ void TMonitorConvertOutputer::HandleError(TConvertStatus* Sender)
 void TMonitorConvertOutputer::HandleStart(TConvertStatus* Sender)
 {
     Monitor->StartTick = double(appClock().elapsedMs());
+    Monitor->RestartDrawing();
     Monitor->SetTotal(Sender->Total);
     Monitor->SetStep(ProgressStepFor(Sender->Total));
     Monitor->Progress(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Log.h"
 #include "transfer/ConvertStatus.h"
 #include "transfer/ProgressMonitor.h"
 
@@ -10,13 +11,20 @@
 class TOutputer {
 public:
     virtual ~TOutputer() = default;
+    TOutputer() = default;
+    TOutputer(const TOutputer&) = delete;
+    TOutputer& operator=(const TOutputer&) = delete;
     void SetLogFile(const QString& FileName) { LogFile = FileName; }
     virtual void Attach() = 0;
     virtual void Clear() {}
-    // One time-stamped line in the log file; nothing without a log file.
+    // One time-stamped line in the log file; nothing without a log file. The file stays open
+    // from one line to the next for as long as the outputer lives.
     virtual void Output(const QString& Text);
 
     QString LogFile;
+
+private:
+    TLogFileWriter logWriter_;
 };
 
 // An outputer bound to the events of one status (a status has one outputer at a time).

@@ -32,10 +32,15 @@ void TProgressMonitor::Progress(int Current)
         Step = 1;
     if (Current % Step != 0)
         return;
+    const double now = double(appClock().elapsedMs());
+    if (drawnInRun_ && now - lastDrawTick_ < kMinDrawIntervalMs)
+        return;
+    drawnInRun_ = true;
+    lastDrawTick_ = now;
     SetPosition(Current);
     SetPercent(Current);
     const QString totalText = Total > 0 ? QString::number(Total) : QStringLiteral("> ") + QString::number(Current);
-    const double elapsed = double(appClock().elapsedMs()) - StartTick;
+    const double elapsed = now - StartTick;
     const double remaining = EstimateRemaining(elapsed, Current, Total);
     SetStatus(QStringLiteral("%1 %2 / %3 %2    Elapsed: %4    Remaining: %5")
                   .arg(Current)

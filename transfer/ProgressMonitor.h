@@ -12,12 +12,18 @@ struct TProgressState {
 };
 
 // Follows a run's progress and turns it into the values and texts of a progress panel. The
-// counts are shown on every Step-th value only; each change that is shown goes to Draw, which
-// a panel of the windows layer overrides.
+// counts are shown on every Step-th value only, and at most about ten times a second (the
+// first count of a run always); each change that is shown goes to Draw, which a panel of the
+// windows layer overrides.
 class TProgressMonitor {
 public:
     virtual ~TProgressMonitor() = default;
     void SetStep(int AStep) { Step = AStep == 0 ? 1 : AStep; }
+    // A run starts: the next count is shown whatever the time since the last one.
+    void RestartDrawing() { drawnInRun_ = false; }
+
+    // The least time between two counts shown.
+    static constexpr double kMinDrawIntervalMs = 100;
 
     void SetTotal(int N);
     void Progress(int Current);
@@ -41,4 +47,6 @@ private:
     void SetPercent(int Current);
 
     TProgressState State_;
+    bool drawnInRun_ = false;
+    double lastDrawTick_ = 0;
 };

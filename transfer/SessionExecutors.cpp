@@ -3,6 +3,7 @@
 #include "app/DebugHelper.h"
 #include "app/Log.h"
 #include "platform/Exception.h"
+#include "platform/os/PathRules.h"
 #include "transfer/ExportSession.h"
 #include "transfer/ImportSession.h"
 #include "transfer/LobExporter.h"
@@ -11,12 +12,6 @@
 #include "transfer/Outputers.h"
 
 namespace {
-
-QString extensionOf(const QString& FileName)
-{
-    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : FileName.mid(dot);
-}
 
 template <class T>
 T& sessionAs(TTaskSession* session, const char* expected)
@@ -29,8 +24,9 @@ T& sessionAs(TTaskSession* session, const char* expected)
 
 } // namespace
 
-TSessionExecutor::TSessionExecutor(std::unique_ptr<TIterativeConverter> AConverter, QString LogPrefix, QString ReportText)
-    : Converter(std::move(AConverter)), logPrefix_(std::move(LogPrefix)), reportText_(std::move(ReportText))
+TSessionExecutor::TSessionExecutor(std::unique_ptr<TIterativeConverter> AConverter, const TRunContext& Context,
+                                   QString LogPrefix, QString ReportText)
+    : Converter(std::move(AConverter)), Context(Context), logPrefix_(std::move(LogPrefix)), reportText_(std::move(ReportText))
 {
 }
 
@@ -58,7 +54,7 @@ bool TSessionExecutor::Execute()
         TLog::GetGlobalLogger()->Error(logPrefix_ + message);
         result = false;
     }
-    TExceptionStat::ReportIfAny(reportText_);
+    TExceptionStat::ReportIfAny(reportText_, Context.ReportError);
     return result;
 }
 
@@ -73,7 +69,7 @@ int TSessionExecutor::RecordErrors() const
 }
 
 TLobExportSessionExecutor::TLobExportSessionExecutor(TLobObjectFactory& Factory)
-    : TSessionExecutor(Factory.CreateExporter(), QStringLiteral("In TLobExportSessionExecutor.Execute, "),
+    : TSessionExecutor(Factory.CreateExporter(), Factory.Context, QStringLiteral("In TLobExportSessionExecutor.Execute, "),
                        QStringLiteral("Lob Export Has Exception."))
 {
 }
@@ -84,7 +80,7 @@ void TLobExportSessionExecutor::GiveSessionToConverter()
 }
 
 TLobImportSessionExecutor::TLobImportSessionExecutor(TLobObjectFactory& Factory)
-    : TSessionExecutor(Factory.CreateImporter(), QStringLiteral("In TLobImportSessionExecutor.Execute, "),
+    : TSessionExecutor(Factory.CreateImporter(), Factory.Context, QStringLiteral("In TLobImportSessionExecutor.Execute, "),
                        QStringLiteral("Lob Import Has Exception."))
 {
 }
@@ -96,27 +92,28 @@ void TLobImportSessionExecutor::GiveSessionToConverter()
 
 bool TSkelmarSessionObjectFactory::IsTaskFile(const QString& FileName)
 {
-    const QString ext = extensionOf(FileName);
+    const QString ext = os::fileExtension(FileName);
     return ext == QLatin1String(".ilt") || ext == QLatin1String(".elt");
 }
 
 std::unique_ptr<TTaskSession> TSkelmarSessionObjectFactory::CreateSession(const QString& FileName)
 {
     std::unique_ptr<TTaskSession> session = CreateBlankSession(FileName);
+    session->SetRecentStore(LobFactory.Context.RecentTasks);
     session->LoadFromFile(FileName);
     return session;
 }
 
 std::unique_ptr<TTaskSession> TSkelmarSessionObjectFactory::CreateBlankSession(const QString& FileName)
 {
-    if (extensionOf(FileName) == QLatin1String(".ilt"))
+    if (os::fileExtension(FileName) == QLatin1String(".ilt"))
         return std::make_unique<TLobImportSession>();
     return std::make_unique<TLobExportSession>();
 }
 
 std::unique_ptr<TSessionExecutor> TSkelmarSessionObjectFactory::CreateExecutor(const QString& FileName)
 {
-    if (extensionOf(FileName) == QLatin1String(".ilt"))
+    if (os::fileExtension(FileName) == QLatin1String(".ilt"))
         return std::make_unique<TLobImportSessionExecutor>(LobFactory);
     return std::make_unique<TLobExportSessionExecutor>(LobFactory);
 }

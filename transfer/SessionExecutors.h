@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RunContext.h"
+
 #include <QString>
 #include <memory>
 
@@ -26,13 +28,15 @@ public:
     int RecordErrors() const;
 
 protected:
-    TSessionExecutor(std::unique_ptr<TIterativeConverter> Converter, QString LogPrefix, QString ReportText);
+    TSessionExecutor(std::unique_ptr<TIterativeConverter> Converter, const TRunContext& Context, QString LogPrefix,
+                     QString ReportText);
     // Gives the session to the converter; raises when it is of the wrong kind.
     virtual void GiveSessionToConverter() = 0;
 
     std::unique_ptr<TIterativeConverter> Converter;
 
 private:
+    const TRunContext& Context;
     QString logPrefix_;
     QString reportText_;
 };

@@ -1,11 +1,9 @@
 #include "transfer/TaskSession.h"
 
 #include "app/RecentLists.h"
-#include "app/Skelmar.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
-#include "transfer/SessionManager.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,16 +30,6 @@ void TTaskSession::AddToRecent()
 {
     if (RecentStore && !RecentStore->Contains(FileName))
         RecentStore->Add(FileName);
-}
-
-void TTaskSession::UseApplicationRecentStore()
-{
-    try {
-        if (TSessionManager* manager = TSkelmar::Instance()->SessionManager())
-            RecentStore = manager->SavedTasks.get();
-    } catch (const Exception&) {
-        // No application object (a test, a tool): the task is not listed anywhere.
-    }
 }
 
 QString TTaskSession::UnreadableReason(const QString& Name) const

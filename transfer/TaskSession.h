@@ -42,8 +42,6 @@ public:
     TMRUListFileStore* RecentStore = nullptr;
 
 protected:
-    // The saved-task list of the running application, when there is one.
-    void UseApplicationRecentStore();
     void AddToRecent();
     // Name made absolute against the current folder.
     static QString AbsolutePath(const QString& Name);

@@ -7,6 +7,8 @@
 #include "app/AppSettings.h"
 #include "app/DebugHelper.h"
 #include "app/HttpClient.h"
+#include "app/ProductInfo.h"
+#include "app/Version.h"
 #include "app/Prompts.h"
 #include "platform/Exception.h"
 #include "platform/Text.h"
@@ -18,7 +20,7 @@
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-const QString defaultReportUrl = QStringLiteral("https://www.vantrel.com/report_exception.php");
+const QString defaultReportUrl = product::makerUrl(QStringLiteral("/report_exception.php")).toString();
 const QString mongoDriverInstallUrl = QStringLiteral("https://mongoc.org/libmongoc/current/installing.html");
 
 // conf.ini [App] ReportUrl, or the maker's address when it is empty.
@@ -30,12 +32,9 @@ QUrl reportUrl()
 
 QString appInfo()
 {
-    try {
-        return TApp::Instance()->GetAppInfo();
-    } catch (const Exception&) {
-        // Start-up failed before the application object was made.
-        return GetPlatformName();
-    }
+    // Start-up may fail before the application object is made.
+    const TApp* app = TApp::Find();
+    return app ? app->GetAppInfo() : GetPlatformName();
 }
 
 void keepPlaceWhenHidden(QWidget* widget)
@@ -126,7 +125,7 @@ void TExceptionReportDlg::CollectInfo()
 {
     SetFormValue(QStringLiteral("app_name"), QStringLiteral("Vantrel"));
     SetFormValue(QStringLiteral("os_version"), GetPlatformName());
-    SetFormValue(QStringLiteral("app_version"), QStringLiteral("5.2.2.220411"));
+    SetFormValue(QStringLiteral("app_version"), TAppVersion::Full());
     SetFormValue(QStringLiteral("info"),
                  QStringLiteral("Exception: ") + Message + crlf + crlf + QStringLiteral("System Info: ") + appInfo());
     SetFormValue(QStringLiteral("msg"), Message);

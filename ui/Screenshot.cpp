@@ -36,8 +36,6 @@ bool CaptureActiveForm(const QString& FileName)
 {
     if (QFileInfo::exists(FileName) && !QFile::remove(FileName))
         return false;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;
     QWidget* window = windowToCapture();
     if (!window)
         return false;

@@ -1,9 +1,11 @@
 #include "ui/SessionSaveDlg.h"
 
 #include "app/AppEnvironment.h"
+#include "app/FileFilter.h"
 #include "app/Prompts.h"
 #include "app/TextFiles.h"
 #include "platform/Text.h"
+#include "platform/os/PathRules.h"
 #include "transfer/TaskSession.h"
 #include "ui_SessionSaveDlg.h"
 
@@ -58,11 +60,9 @@ bool TSessionSaveDlg::Execute()
 
 void TSessionSaveDlg::ChooseFile()
 {
-    // The task filter is written "Export Lob Task (*.elt)|*.elt"; the file dialog wants the
-    // part before "|".
-    const QString filter = filter_.section(QLatin1Char('|'), 0, 0);
     const QString start = SessionFile().isEmpty() ? initialFolder_ : SessionFile();
-    const QString chosen = prompts().saveFileName(QStringLiteral("Save Session"), start, filter);
+    const QString chosen =
+        prompts().saveFileNameWithExtension(QStringLiteral("Save Session"), start, qtFileFilter(filter_), defaultExt_);
     if (!chosen.isEmpty())
         ui->edtSessionFile->setText(chosen);
 }
@@ -79,7 +79,7 @@ bool TSessionSaveDlg::CheckFile()
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         name = GetAppDataDir() + name;
     }
-    if (QFileInfo(name).suffix().isEmpty())
+    if (os::fileExtension(name).isEmpty())
         name += QLatin1Char('.') + defaultExt_;
     ui->edtSessionFile->setText(name);
     if (QFileInfo::exists(name))

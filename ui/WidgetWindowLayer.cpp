@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "app/Prompts.h"
 #include "ui/ExceptionReportDlg.h"
+#include "ui/MainForm.h"
 #include "ui/Screenshot.h"
 
 #include <QApplication>
@@ -11,10 +12,7 @@
 
 std::unique_ptr<QWidget> TWidgetWindowLayer::CreateMainForm(TApp&)
 {
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(QStringLiteral("Vantrel"));
-    window->resize(1000, 700);
-    return window;
+    return std::make_unique<TMainForm>();
 }
 
 void TWidgetWindowLayer::RunMainWindow(TApp& App)
@@ -34,11 +32,6 @@ void TWidgetWindowLayer::RunMainWindow(TApp& App)
 
 void TWidgetWindowLayer::ShowExceptionReport(const QString& Message)
 {
-    // Without a window library there is no dialog to show (a run without a display).
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        prompts().error(Message);
-        return;
-    }
     const QString screenshotFile = GetAppDataDir() + QStringLiteral("screenshot.jpg");
     const bool captured = CaptureActiveForm(screenshotFile);
 

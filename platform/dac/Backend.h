@@ -83,6 +83,9 @@ public:
     // A value of the current row. Large objects come as Value::Kind::LargeObject whose Lob
     // reads the content in chunks when the backend can (see its notes), else as bytes or text.
     virtual Value value(int column) const = 0;
+    // The current row's value as Value::toText gives it for the type; a backend may answer
+    // without building the value.
+    virtual QString text(int column, FieldType type) const { return value(column).toText(type); }
 
     // Rows changed by the last execution of a statement that returns no rows.
     virtual qint64 rowsAffected() const = 0;
@@ -111,11 +114,21 @@ public:
     virtual std::unique_ptr<StatementBackend> prepare(const ParsedSql& sql) = 0;
 
     // A unit of work around one posted change (its statement and any large-object writes):
-    // kept when commitUpdate follows, undone by rollbackUpdate. Outside these the connection
-    // commits every statement by itself.
+    // kept when commitUpdate follows, undone by rollbackUpdate. Outside these and outside an
+    // explicit transaction the connection commits every statement by itself; inside a
+    // transaction a kept change stays uncommitted with the rest of it.
     virtual void beginUpdate() = 0;
     virtual void commitUpdate() = 0;
     virtual void rollbackUpdate() = 0;
+
+    // An explicit transaction: from beginTransaction on, statements stay uncommitted until
+    // commitTransaction or rollbackTransaction. A failing statement undoes only its own work;
+    // inTransaction() turns false when the engine has ended the whole transaction by itself
+    // (SQLite does so after some failures, such as a full disk).
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() = 0;
+    virtual bool inTransaction() const = 0;
 
     // Metadata (see MetaData). An empty schema means the current one.
     virtual QStringList schemas() = 0;

@@ -81,8 +81,35 @@ void Connection::close()
         return;
     for (DataSet* dataSet : std::vector<DataSet*>(dataSets_))
         dataSet->connectionClosing();
+    try {
+        rollback();
+    } catch (const std::exception&) {
+        // The connection ends anyway; the engine drops what was not committed.
+    }
     backend_.reset();
     embedded_ = false;
+}
+
+void Connection::startTransaction()
+{
+    backend().beginTransaction();
+}
+
+void Connection::commit()
+{
+    if (inTransaction())
+        backend_->commitTransaction();
+}
+
+void Connection::rollback()
+{
+    if (inTransaction())
+        backend_->rollbackTransaction();
+}
+
+bool Connection::inTransaction() const
+{
+    return backend_ && backend_->inTransaction();
 }
 
 QString Connection::serverVersion() const

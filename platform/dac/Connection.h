@@ -20,7 +20,7 @@ inline constexpr const char* kEmbeddedDatabaseVariable = "VANTREL_EMBEDDED_DB";
 // A connection to one database. The provider name (exact, case-sensitive) chooses the
 // backend: "SQLite" opens the SQLite database file named by database(); "Oracle" opens an
 // Oracle server through the client library (or the embedded engine, see above). Statements
-// commit by themselves (auto-commit).
+// commit by themselves (auto-commit), except inside an explicit transaction.
 //
 // The settings are read when open() runs; changing them while connected takes effect at the
 // next open. A connection is not copied; data sets and scripts keep a plain pointer to it.
@@ -59,6 +59,17 @@ public:
     // Closes every data set still open on the connection, then the connection. Never raises.
     void close();
     bool isConnected() const { return backend_ != nullptr; }
+
+    // An explicit transaction (DatabaseError "Not connected" when closed). Between
+    // startTransaction and commit or rollback, statements are not committed one by one. A
+    // failing statement undoes only itself; should the engine end the whole transaction after
+    // a failure, inTransaction() is false afterwards and everything since startTransaction is
+    // undone. commit and rollback do nothing outside a transaction. Closing the connection
+    // undoes an open transaction.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
 
     // The server's version text; for the embedded engine "Embedded SQLite engine " and the
     // SQLite version. Empty when not connected.

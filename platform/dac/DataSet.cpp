@@ -1065,6 +1065,18 @@ Value DataSet::fieldValue(int index) const
     return d_->row(d_->current)[column];
 }
 
+QString DataSet::fieldText(int index) const
+{
+    if (!d_->active || index < 0 || index >= fieldCount())
+        return {};
+    const FieldType type = d_->fields[static_cast<size_t>(index)]->dataType();
+    if (d_->forwardOnly && !d_->editing()) {
+        const int column = d_->fieldColumns[static_cast<size_t>(index)];
+        return d_->forwardHasRow ? d_->statement->text(column, type) : QString();
+    }
+    return fieldValue(index).toText(type);
+}
+
 void DataSet::setFieldValue(int index, Value value)
 {
     if (!d_->editing())

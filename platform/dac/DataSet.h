@@ -194,6 +194,8 @@ public:
 
     // For the layer's own classes.
     Value fieldValue(int index) const;
+    // fieldValue(index).toText(the field's type), read straight from the engine where it can be.
+    QString fieldText(int index) const;
     void setFieldValue(int index, Value value);
     void attachDataSource(DataSource* source);
     void detachDataSource(DataSource* source);

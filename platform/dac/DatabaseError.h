@@ -12,6 +12,7 @@ class DatabaseError : public Exception {
 public:
     explicit DatabaseError(QString message, int code = 0) : Exception(std::move(message)), code_(code) {}
     int code() const { return code_; }
+    [[noreturn]] void raiseWithMessage(QString message) const override { throw DatabaseError(std::move(message), code_); }
 
 private:
     int code_;

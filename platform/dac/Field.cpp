@@ -26,7 +26,7 @@ bool Field::isNull() const
 
 QString Field::asString() const
 {
-    return value().toText(type_);
+    return dataSet_.fieldText(index_);
 }
 
 qint64 Field::asInteger() const

@@ -27,20 +27,23 @@ private:
     QByteArray bytes_;
 };
 
-// Reads a range of a device that stays open for the value's lifetime.
+// Reads a range of a device that stays open for the value's lifetime. name() names the device
+// in an error message.
+template <typename Name>
 qint64 readDevice(QIODevice& device, qint64 start, qint64 size, qint64 offset, char* data, qint64 maxSize,
-                  const QString& name)
+                  const Name& name)
 {
     const qint64 wanted = qMin(maxSize, size - offset);
     if (wanted <= 0)
         return 0;
-    if (!device.seek(start + offset))
-        throw FileError(QStringLiteral("Cannot read %1: %2").arg(name, device.errorString()));
+    // Reading on from where the last read ended needs no seek (one system call less per chunk).
+    if (device.pos() != start + offset && !device.seek(start + offset))
+        throw FileError(QStringLiteral("Cannot read %1: %2").arg(name(), device.errorString()));
     qint64 done = 0;
     while (done < wanted) {
         const qint64 n = device.read(data + done, wanted - done);
         if (n < 0)
-            throw FileError(QStringLiteral("Cannot read %1: %2").arg(name, device.errorString()));
+            throw FileError(QStringLiteral("Cannot read %1: %2").arg(name(), device.errorString()));
         if (n == 0)
             break;
         done += n;
@@ -52,14 +55,17 @@ class FileLob : public Lob {
 public:
     explicit FileLob(const QString& path) : file_(path)
     {
-        if (!file_.open(QIODevice::ReadOnly))
+        // Unbuffered: chunks go straight into the caller's memory, and a small file is read with
+        // one call instead of a read that fills a buffer and one more that finds the end.
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(QDir::toNativeSeparators(path), file_.errorString()));
         size_ = file_.size();
     }
     qint64 size() const override { return size_; }
     qint64 read(qint64 offset, char* data, qint64 maxSize) const override
     {
-        return readDevice(file_, 0, size_, offset, data, maxSize, QStringLiteral("file \"%1\"").arg(file_.fileName()));
+        return readDevice(file_, 0, size_, offset, data, maxSize,
+                          [this] { return QStringLiteral("file \"%1\"").arg(file_.fileName()); });
     }
 
 private:
@@ -73,7 +79,7 @@ public:
     qint64 size() const override { return size_; }
     qint64 read(qint64 offset, char* data, qint64 maxSize) const override
     {
-        return readDevice(device_, start_, size_, offset, data, maxSize, QStringLiteral("stream"));
+        return readDevice(device_, start_, size_, offset, data, maxSize, [] { return QStringLiteral("stream"); });
     }
 
 private:
@@ -88,7 +94,7 @@ public:
     qint64 size() const override { return size_; }
     qint64 read(qint64 offset, char* data, qint64 maxSize) const override
     {
-        return readDevice(*file_, 0, size_, offset, data, maxSize, QStringLiteral("temporary file"));
+        return readDevice(*file_, 0, size_, offset, data, maxSize, [] { return QStringLiteral("temporary file"); });
     }
 
 private:

@@ -15,7 +15,8 @@ class DataSet;
 // One statement of a script.
 struct ScriptStatement {
     QString sql;  // the statement's text, trimmed; without the final ";" of plain SQL
-    int line = 0; // 1-based line of its first character in the script
+    int line = 0;   // 1-based line of its first character in the script
+    int number = 0; // 1-based place among the script's statements
 };
 
 // Splits a script into statements.

@@ -136,7 +136,7 @@ private:
     {
         if (hasContent_) {
             const QString sql = Trim(text_.mid(start_, end - start_));
-            statements_.append(ScriptStatement{sql, lineOf(start_)});
+            statements_.append(ScriptStatement{sql, lineOf(start_), static_cast<int>(statements_.size()) + 1});
         }
         start_ = -1;
         hasContent_ = false;

@@ -1,6 +1,7 @@
 #include "app/AppEnvironment.h"
 #include "app/DebugHelper.h"
 #include "app/Skelmar.h"
+#include "app/Version.h"
 #include "app/WindowLayer.h"
 #include "platform/Exception.h"
 #include "tests/support/ExceptionMessage.h"
@@ -79,6 +80,15 @@ TEST_F(AppTest, AccessorsRaiseWhenThereIsNoObject)
     EXPECT_EQ(messageOf([] { TDataApp::Instance(); }), QStringLiteral("TDataApp not create."));
     EXPECT_EQ(messageOf([] { TSkelmar::Instance(); }), QStringLiteral("TSkelmar not create."));
     EXPECT_FALSE(TApp::IsGuiMode());
+    EXPECT_EQ(TApp::Find(), nullptr) << "the look-up that does not raise";
+}
+
+TEST(AppVersion, IsTheBuildsVersionNumber)
+{
+    EXPECT_EQ(TAppVersion::Full(), QStringLiteral("5.2.2.220411"));
+    EXPECT_EQ(TAppVersion::Short(), QStringLiteral("5.2"));
+    EXPECT_EQ(QStringLiteral("%1.%2.%3.%4").arg(TAppVersion::Major).arg(TAppVersion::Minor).arg(TAppVersion::Release).arg(TAppVersion::Build),
+              TAppVersion::Full());
 }
 
 TEST_F(AppTest, TheNameIsTheProgramFileWithoutItsFirstExe)
@@ -150,8 +160,9 @@ TEST_F(AppTest, TheWindowRunLogsErrorsToExceptionLogAndExitsWithZero)
     TApp::SetCommandLine(QStringLiteral("vantrel"), {});
     EnsureAppDataDir();
     ScriptedWindowLayer windows;
-    windows.onRun = [](TApp&) {
+    windows.onRun = [](TApp& App) {
         EXPECT_TRUE(TApp::IsGuiMode());
+        EXPECT_TRUE(App.Context().Interactive) << "what the services were made with follows the run";
         TLog::GetGlobalLogger()->Error(QStringLiteral("during the run"));
         EXPECT_TRUE(TExceptionStat::HasErrors());
     };

@@ -6,6 +6,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,31 @@ TEST(Log, AFileInAMissingFolderRaisesAFileError)
 {
     QTemporaryDir dir;
     EXPECT_THROW(AppendLogLine(dir.filePath(QStringLiteral("missing/x.log")), QStringLiteral("m")), FileError);
+}
+
+TEST(LogFileWriter, KeepsTheFileOpenAndLinesInOrderWithOtherWriters)
+{
+    ManualClock clock;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("run.log"));
+    TLogFileWriter writer;
+    writer.Append(file, QStringLiteral("one"));
+    AppendLogLine(file, QStringLiteral("other"));
+    writer.Append(file, QStringLiteral("two"));
+    EXPECT_EQ(readBytes(file), QByteArray("[2021-04-11 09.05.07.042] one\r\n"
+                                          "[2021-04-11 09.05.07.042] other\r\n"
+                                          "[2021-04-11 09.05.07.042] two\r\n"));
+#ifdef Q_OS_LINUX
+    // Still open: a line after the file was removed goes to the removed file, not a new one.
+    ASSERT_TRUE(QFile::remove(file));
+    writer.Append(file, QStringLiteral("three"));
+    EXPECT_FALSE(QFile::exists(file));
+#endif
+    writer.Append(QString(), QStringLiteral("nowhere")); // no file: nothing
+    const QString second = dir.filePath(QStringLiteral("second.log"));
+    writer.Append(second, QStringLiteral("moved on"));
+    EXPECT_EQ(readBytes(second), QByteArray("[2021-04-11 09.05.07.042] moved on\r\n"));
+    EXPECT_THROW(writer.Append(dir.filePath(QStringLiteral("missing/x.log")), QStringLiteral("m")), FileError);
 }
 
 TEST(MemoryLog, KeepsTimeStampedLines)

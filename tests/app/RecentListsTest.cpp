@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "platform/Exception.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/UserFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,21 +17,9 @@ class RecentLists : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
         appData = GetAppDataDir();
         ASSERT_TRUE(appData.startsWith(home.path()));
         ASSERT_TRUE(QDir().mkpath(appData));
-    }
-
-    void TearDown() override
-    {
-        if (hadDataHome)
-            qputenv("XDG_DATA_HOME", oldDataHome);
-        else
-            qunsetenv("XDG_DATA_HOME");
     }
 
     QString tasksFile() const { return appData + QStringLiteral("saved_tasks.txt"); }
@@ -58,10 +47,8 @@ protected:
         return result;
     }
 
-    QTemporaryDir home;
+    TemporaryUserFolder home;
     QString appData;
-    bool hadDataHome = false;
-    QByteArray oldDataHome;
 };
 
 } // namespace
@@ -133,19 +120,6 @@ TEST_F(RecentLists, StorePassesWriteErrorsToTheCaller)
 {
     TMRUListFileStore store(appData + QStringLiteral("missing/saved_tasks.txt"), 5);
     EXPECT_THROW(store.Add(QStringLiteral("/t/a.elt")), FileError);
-}
-
-TEST(MRUListExtension, FollowsTheLastDotOfTheFileName)
-{
-    struct Case { const char* entry; const char* expected; };
-    const Case cases[] = {
-        {"/t/a.elt", ".elt"},       {"/t/a.tar.ELT", ".ELT"}, {"/t/noext", ""},
-        {"/t.d/noext", ""},         {"C:\\t.d\\noext", ""},   {"/t/.hidden", ""},
-        {".elt", ""},               {"C:.elt", ""},           {"C:\\t\\x.ilt", ".ilt"},
-        {"/t/a.", "."},             {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TMRUListFileStore::ExtensionOf(QString::fromUtf8(c.entry)), QString::fromUtf8(c.expected)) << c.entry;
 }
 
 TEST(StoreInfoDesc, ReadsTheFirstThreePiecesOfATrimmedLine)

@@ -87,6 +87,7 @@ TEST(FileNameWithoutExt, DropsTheFolderAndTheLastExtension)
         {"archive.tar.gz", "archive.tar"},
         {"/a.b/name", "name"},
         {"name.", "name"},
+        {"/home/u/.profile", ".profile"},
         {"", ""},
         {"/folder/", ""},
 #if defined(Q_OS_WIN)

@@ -3,7 +3,8 @@
 #include "app/Log.h"
 #include "db/DBObjectFactory.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
+#include "tests/support/OracleEngine.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,8 +13,9 @@ using namespace dac;
 
 namespace {
 
-// A real SQLite file opened as an Oracle logon through the embedded engine, whose Oracle
-// dictionary views answer the dictionary's own statements.
+// A real SQLite file opened as an Oracle logon through the embedded engine (or the client library
+// the test run names, see OracleEngine.h), whose Oracle dictionary views answer the dictionary's
+// own statements.
 class OracleDictionary : public ::testing::Test {
 protected:
     void SetUp() override
@@ -41,8 +43,9 @@ protected:
             insert into DOCS (ID, NAME, A) values (2, 'two', 'b');
             insert into DOCS (ID, NAME, A) values (3, 'three', 'c');
         )"));
-        embedded = std::make_unique<EmbeddedEngineVariable>(path);
+        engine = std::make_unique<OracleEngineForTest>(path);
         connection = TDBObjectFactory::CreateConnection(QStringLiteral("Oracle"));
+        connection->setUserName(QStringLiteral("demo"));
         connection->open();
         dictionary.SetConnection(connection.get());
     }
@@ -50,12 +53,12 @@ protected:
     {
         if (connection)
             connection->close();
-        embedded.reset();
+        engine.reset();
     }
 
     QTemporaryDir dir;
     QString path;
-    std::unique_ptr<EmbeddedEngineVariable> embedded;
+    std::unique_ptr<OracleEngineForTest> engine;
     std::unique_ptr<Connection> connection;
     TOracleDBDictionary dictionary;
 };

@@ -8,7 +8,8 @@
 #include "db/SSHConnection.h"
 #include "platform/Exception.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
+#include "platform/dac/DatabaseError.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TestEchoServer.h"
@@ -47,17 +48,19 @@ protected:
     }
 
     // The error the data-access layer gives for opening an Oracle connection now.
-    static QString openError()
+    // The message and code of the error a plain open of the connection raises.
+    static std::pair<QString, int> openFailure()
     {
         dac::Connection connection;
         connection.setProviderName(oracle);
         try {
             connection.open();
-        } catch (const Exception& e) {
-            return e.message();
+        } catch (const dac::DatabaseError& e) {
+            return {e.message(), e.code()};
         }
-        return QString();
+        return {};
     }
+    static QString openError() { return openFailure().first; }
 
     void writeTask(const QByteArray& section)
     {
@@ -109,6 +112,25 @@ TEST_F(Logon, FailingOpenFromIniAndFromParams)
               }),
               QStringLiteral("Can not via cmd login database . ") + error);
     EXPECT_FALSE(logon->IsConnected());
+
+    // The context is added to the server's error, which keeps its kind and code.
+    const QString notADatabase = dir.filePath(QStringLiteral("garbage.db"));
+    writeBytes(notADatabase, QByteArray(4096, 'x'));
+    embedded.reset();
+    embedded = std::make_unique<EmbeddedEngineVariable>(notADatabase);
+    const int code = openFailure().second;
+    ASSERT_NE(code, 0);
+    for (bool fromIni : {true, false}) {
+        try {
+            if (fromIni)
+                logon->LogonFromIni(taskFile, QStringLiteral("SourceDB"));
+            else
+                logon->LogonFromParams({QStringLiteral("database=db:1521:ORCL")});
+            FAIL() << "nothing raised";
+        } catch (const dac::DatabaseError& e) {
+            EXPECT_EQ(e.code(), code) << fromIni;
+        }
+    }
 }
 
 TEST_F(Logon, UndecipherablePasswordInATaskFileIsAnError)

@@ -9,7 +9,7 @@
 #include "db/dialects/MsSqlDBHelper.h"
 #include "db/dialects/OracleDBHelper.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/UserFolder.h"
 
 #include <gtest/gtest.h>

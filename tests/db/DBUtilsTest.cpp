@@ -5,7 +5,7 @@
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
 
@@ -91,20 +91,9 @@ TEST(TDBImportSettings, ReadsDefaultFieldTypeOfTheUserConfig)
 
 namespace {
 
-class SqliteDatabase : public ::testing::Test {
+class SqliteDatabase : public SqliteTestDatabase {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("test.db"));
-        runSqliteScript(path, QStringLiteral("create table T (X INTEGER)"));
-        connection.setProviderName(QStringLiteral("SQLite"));
-        connection.setDatabase(path);
-        connection.open();
-    }
-    QTemporaryDir dir;
-    QString path;
-    Connection connection;
+    void SetUp() override { SetUpWith(QStringLiteral("create table T (X INTEGER)")); }
 };
 
 } // namespace

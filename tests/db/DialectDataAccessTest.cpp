@@ -6,7 +6,7 @@
 #include "db/dialects/DB2DBHelper.h"
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/UserFolder.h"
 
 #include <QTemporaryDir>

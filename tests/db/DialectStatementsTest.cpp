@@ -1,6 +1,7 @@
 #include "db/dialects/CreateDBHelper.h"
 #include "db/dialects/DBFDBHelper.h"
 #include "platform/Exception.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -18,15 +19,6 @@ std::unique_ptr<TDBHelper> helper(const char* provider)
     return h;
 }
 
-QString messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 } // namespace
 

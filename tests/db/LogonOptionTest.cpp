@@ -2,7 +2,7 @@
 
 #include "db/SSHConnection.h"
 #include "platform/dac/Connection.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
 
@@ -250,6 +250,8 @@ TEST(TOracleDBLogonOption, ApplyToConnection)
         {"", "", "", "h:1:S", "TRUE", "", "h:1:S", "True", "0", "cmNormal"},
         {"OCI Connect", "", "", "h:1521/svc", "1", "", "h:1521/svc", "False", "1", "cmNormal"},
         {"", "db", "1521", "ORCL", "", "Normal", "db:1521:ORCL", "True", "1", "cmNormal"},
+        // A command-line logon names only the database: no host, so a net service name.
+        {"", "", "", "ORCL", "", "", "ORCL", "False", "1", "cmNormal"},
     };
     for (const Case& c : cases) {
         TOracleDBLogonOption option;

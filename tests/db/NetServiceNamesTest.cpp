@@ -1,4 +1,5 @@
 #include "db/NetServiceNames.h"
+#include "platform/dac/Configuration.h"
 
 #include "app/Log.h"
 #include "platform/os/OracleHome.h"
@@ -115,6 +116,26 @@ TEST_F(NetServiceNames, CandidatesAreTnsAdminThenNetworkThenNet80)
 
     home.values.clear();
     EXPECT_EQ(TnsNamesCandidates(), QStringList()) << "an empty home must not point at the root folder";
+}
+
+TEST_F(NetServiceNames, AnInstantClientIsSearchedBesideItsLibrary)
+{
+    QTemporaryDir client;
+    const QString library = client.path() + QStringLiteral("/libclntsh.so");
+    QFile(library).open(QIODevice::WriteOnly);
+    QDir(client.path()).mkpath(QStringLiteral("network/admin"));
+    QFile tns(client.path() + QStringLiteral("/network/admin/tnsnames.ora"));
+    ASSERT_TRUE(tns.open(QIODevice::WriteOnly));
+    tns.write("INSTANT = (DESCRIPTION = (ADDRESS = (HOST = h)))\n");
+    tns.close();
+    for (const QString& setting : {library, client.path()}) {
+        dac::configure({setting});
+        EXPECT_EQ(GetTnsNamesPath(), client.path() + QStringLiteral("/network/admin/tnsnames.ora"));
+        QStringList aliases;
+        LoadTnsAliases(aliases);
+        EXPECT_EQ(aliases, QStringList{QStringLiteral("INSTANT")});
+    }
+    dac::configure({});
 }
 
 TEST_F(NetServiceNames, FirstExistingFileWins)

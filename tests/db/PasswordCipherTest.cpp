@@ -2,6 +2,8 @@
 
 #include "app/AppSettings.h"
 #include "platform/Exception.h"
+#include "tests/support/ExceptionMessage.h"
+#include "tests/support/UserFolder.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -9,37 +11,11 @@
 
 namespace {
 
-QString messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // Runs each test with its own, empty per-user folder.
 class PasswordCipher : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home_.isValid());
-        oldDataHome_ = qgetenv("XDG_DATA_HOME");
-        hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home_.path().toUtf8());
-    }
-    void TearDown() override
-    {
-        if (hadDataHome_)
-            qputenv("XDG_DATA_HOME", oldDataHome_);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-
-    QTemporaryDir home_;
-    QByteArray oldDataHome_;
-    bool hadDataHome_ = false;
+    TemporaryUserFolder user_;
 };
 
 } // namespace

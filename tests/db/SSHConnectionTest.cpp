@@ -5,9 +5,12 @@
 #include "app/Prompts.h"
 #include "platform/Exception.h"
 #include "platform/ssh/LocalSocket.h"
+#include "tests/support/ExceptionMessage.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/support/TestEchoServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestSshd.h"
+#include "tests/support/UserFolder.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -23,40 +26,6 @@ namespace {
 
 constexpr int kWaitMs = 60000;
 const QString kBindError = QStringLiteral("Can not use SSH tunneling: bind listen port error.");
-
-class AnsweringPrompts : public Prompts {
-public:
-    Answer answer = Yes;
-    int questions = 0;
-    QString lastQuestion;
-
-    Answer question(const QString& text, bool) override
-    {
-        ++questions;
-        lastQuestion = text;
-        return answer;
-    }
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString&) override {}
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString folderName(const QString&, const QString&) override { return {}; }
-    bool chooseFont(QFont&) override { return false; }
-    int exec(QDialog&) override { return 0; }
-    void openUrl(const QUrl&) override {}
-    void openFile(const QString&) override {}
-};
-
-QString messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return {};
-}
 
 // A block of `count` ports of 127.0.0.1 that are free right now; 0 when none was found.
 int freePortBlock(int count)
@@ -97,26 +66,13 @@ class SSHConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dataHome_.isValid());
-        oldDataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
-        setPrompts(&prompts_);
-    }
-
-    void TearDown() override
-    {
-        setPrompts(nullptr);
-        if (oldDataHome_.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", oldDataHome_);
+        prompts_.standingAnswer = Prompts::Yes;
     }
 
     QString keyFile() const { return GetAppDataDir() + QStringLiteral("ssh_known_hosts"); }
 
-    QTemporaryDir dataHome_;
-    QByteArray oldDataHome_;
-    AnsweringPrompts prompts_;
+    TemporaryUserFolder user_;
+    FakePrompts prompts_;
 };
 
 TEST_F(SSHConnectionTest, FreshConnectionHasItsStartValues)
@@ -127,7 +83,7 @@ TEST_F(SSHConnectionTest, FreshConnectionHasItsStartValues)
     EXPECT_EQ(connection.Port, 0);
     EXPECT_EQ(connection.RemotePort, 0);
     EXPECT_TRUE(connection.Host.isEmpty() && connection.UserName.isEmpty() && connection.Password.isEmpty());
-    EXPECT_EQ(connection.Storage.fileName(), dataHome_.path() + QStringLiteral("/Vantrel/ssh_known_hosts"));
+    EXPECT_EQ(connection.Storage.fileName(), user_.dataHome() + QStringLiteral("/Vantrel/ssh_known_hosts"));
     EXPECT_FALSE(connection.IsTunnelOpen());
 }
 
@@ -156,7 +112,7 @@ TEST_P(SSHConnectionSettingsTest, IsRefusedBeforeAnythingIsOpened)
     EXPECT_EQ(messageOf([&] { connection.OpenTunnel(); }), QString::fromLatin1(GetParam().message));
     EXPECT_FALSE(connection.IsTunnelOpen());
     EXPECT_EQ(connection.LocalPort, 4217);
-    EXPECT_EQ(prompts_.questions, 0);
+    EXPECT_EQ(prompts_.questions.size(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,9 +158,9 @@ protected:
     }
 
     // A connection to the test sshd that reaches the echo server and may ask about keys.
-    std::unique_ptr<TSSHConnection> makeConnection()
+    std::unique_ptr<TSSHConnection> makeConnection(const TRunContext& context = TRunContext::Unattended())
     {
-        auto connection = std::make_unique<TSSHConnection>();
+        auto connection = std::make_unique<TSSHConnection>(context);
         connection->Host = QStringLiteral("127.0.0.1");
         connection->Port = sshd_->port();
         connection->UserName = TestSshd::userName;
@@ -229,8 +185,8 @@ TEST_F(SSHTunnelTest, UnknownKeyIsConfirmedByTheUserAndStored)
 
     ASSERT_TRUE(connection->IsTunnelOpen());
     EXPECT_EQ(connection->LocalPort, localPort);
-    EXPECT_EQ(prompts_.questions, 1);
-    EXPECT_EQ(prompts_.lastQuestion,
+    EXPECT_EQ(prompts_.questions.size(), 1);
+    EXPECT_EQ(prompts_.questions.last(),
               QStringLiteral("The authenticity of server can not be verified.\r\n"
                              "Fingerprint for the key received from server: %1.\r\n"
                              "Key length: 256 bits.\r\n"
@@ -246,20 +202,20 @@ TEST_F(SSHTunnelTest, UnknownKeyIsConfirmedByTheUserAndStored)
 TEST_F(SSHTunnelTest, StoredKeyPassesWithoutAQuestion)
 {
     makeConnection()->OpenTunnel();
-    ASSERT_EQ(prompts_.questions, 1);
+    ASSERT_EQ(prompts_.questions.size(), 1);
 
     auto later = makeConnection();
     later->OpenTunnel();
 
     EXPECT_TRUE(later->IsTunnelOpen());
-    EXPECT_EQ(prompts_.questions, 1);
+    EXPECT_EQ(prompts_.questions.size(), 1);
 }
 
 class SSHTunnelDeclineTest : public SSHTunnelTest, public ::testing::WithParamInterface<Prompts::Answer> {};
 
 TEST_P(SSHTunnelDeclineTest, DeclinedKeyIsNotStoredAndAskedAgainNextTime)
 {
-    prompts_.answer = GetParam();
+    prompts_.standingAnswer = GetParam();
     auto connection = makeConnection();
 
     EXPECT_EQ(messageOf([&] { connection->OpenTunnel(); }),
@@ -268,7 +224,7 @@ TEST_P(SSHTunnelDeclineTest, DeclinedKeyIsNotStoredAndAskedAgainNextTime)
     EXPECT_FALSE(QFile::exists(keyFile()));
 
     messageOf([&] { connection->OpenTunnel(); });
-    EXPECT_EQ(prompts_.questions, 2);
+    EXPECT_EQ(prompts_.questions.size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SSHTunnelDeclineTest, ::testing::Values(Prompts::No, Prompts::Cancel),
@@ -297,7 +253,7 @@ TEST_F(SSHTunnelTest, ChangedKeyIsRefusedAndNeverOfferedForReplacement)
                                                   ).arg(sshd_->port())))
         << message.toStdString();
     EXPECT_TRUE(message.contains(sshd_->hostKeyMd5()));
-    EXPECT_EQ(prompts_.questions, 1);
+    EXPECT_EQ(prompts_.questions.size(), 1);
     EXPECT_FALSE(connection->IsTunnelOpen());
     EXPECT_EQ(readBytes(keyFile()), storedBefore);
     EXPECT_TRUE(log.GetText().contains(QStringLiteral("differs from the key stored")));
@@ -383,11 +339,24 @@ TEST_F(SSHTunnelTest, CommandLineRunRefusesAnUnknownKeyWithoutAsking)
                                                   "command-line run can not ask to accept it.")
                                        .arg(sshd_->port())))
         << message.toStdString();
-    EXPECT_EQ(prompts_.questions, 0);
+    EXPECT_EQ(prompts_.questions.size(), 0);
     EXPECT_FALSE(connection->IsTunnelOpen());
     EXPECT_FALSE(QFile::exists(keyFile()));
     EXPECT_TRUE(log.GetText().contains(QStringLiteral("[error]"))) << log.GetText().toStdString();
     EXPECT_TRUE(log.GetText().contains(QStringLiteral("is not known yet")));
+}
+
+TEST_F(SSHTunnelTest, AnInteractiveRunAsksAboutAnUnknownKey)
+{
+    TRunContext windowRun;
+    windowRun.Interactive = true;
+    auto connection = makeConnection(windowRun);
+    connection->AskUnknownHostKey.reset(); // decided by the run's context
+
+    connection->OpenTunnel();
+
+    EXPECT_EQ(prompts_.questions.size(), 1);
+    EXPECT_TRUE(connection->IsTunnelOpen());
 }
 
 TEST_F(SSHTunnelTest, CommandLineRunAcceptsAKeyStoredEarlier)
@@ -399,7 +368,7 @@ TEST_F(SSHTunnelTest, CommandLineRunAcceptsAKeyStoredEarlier)
     connection->OpenTunnel();
 
     EXPECT_TRUE(connection->IsTunnelOpen());
-    EXPECT_EQ(prompts_.questions, 1);
+    EXPECT_EQ(prompts_.questions.size(), 1);
 }
 
 TEST_F(SSHTunnelTest, AuthKindOtherThanPasswordUsesPublicKeys)

@@ -5,7 +5,7 @@
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
-#include "tests/db/SqliteFiles.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,16 +14,11 @@ using namespace dac;
 
 namespace {
 
-class ScriptRunner : public ::testing::Test {
+class ScriptRunner : public SqliteTestDatabase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("script.db"));
-        runSqliteScript(path, QStringLiteral("create table T (N INTEGER)"));
-        connection.setProviderName(QStringLiteral("SQLite"));
-        connection.setDatabase(path);
-        connection.open();
+        SetUpWith(QStringLiteral("create table T (N INTEGER)"));
         executor.SetConnection(&connection);
         TLog::GetGlobalLogger()->AddAppender(&log);
     }
@@ -52,9 +47,6 @@ protected:
         return QString();
     }
 
-    QTemporaryDir dir;
-    QString path;
-    Connection connection;
     TUniSqlExecutor executor;
     TMemoryLogAppender log;
 };
@@ -69,16 +61,31 @@ TEST_F(ScriptRunner, RunsEveryStatement)
     EXPECT_TRUE(log.GetText().contains(script)) << "the whole text is logged";
 }
 
-TEST_F(ScriptRunner, StopsAtTheFailingStatementWithItsMessage)
+TEST_F(ScriptRunner, StopsAtTheFailingStatementWithItsMessageKindCodeAndPlace)
 {
-    const QString failing = QStringLiteral("insert into NO_SUCH_TABLE values (2)");
+    const QString failing = QStringLiteral("insert into NO_SUCH_TABLE values (3)");
+    int expectedCode = 0;
+    try {
+        DataSet query(&connection);
+        query.setSql(failing);
+        query.execute();
+    } catch (const DatabaseError& e) {
+        expectedCode = e.code();
+    }
     const QString expected = errorOf(failing);
     ASSERT_FALSE(expected.isEmpty());
-    const QString script = QStringLiteral("insert into T values (1);\n") + failing
-        + QStringLiteral(";\ninsert into T values (3);\n");
+    ASSERT_NE(expectedCode, 0);
+    const QString script = QStringLiteral("insert into T values (1);\n-- the second\ninsert into T values (2);\n\n")
+        + failing + QStringLiteral(";\ninsert into T values (4);\n");
 
-    EXPECT_EQ(messageOf([&] { executor.Execute(script); }), expected);
-    EXPECT_EQ(values(), QStringList{"1"}) << "the first ran, the third never did";
+    try {
+        executor.Execute(script);
+        FAIL() << "nothing raised";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), expected + QStringLiteral(" (statement 3, line 5)"));
+        EXPECT_EQ(e.code(), expectedCode);
+    }
+    EXPECT_EQ(values(), (QStringList{"1", "2"})) << "the first two ran, the fourth never did";
     EXPECT_TRUE(log.GetText().contains(script)) << "logged before it ran";
 
     EXPECT_TRUE(executor.Execute(QStringLiteral("insert into T values (4)"))) << "the next run starts afresh";

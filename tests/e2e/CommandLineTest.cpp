@@ -2,6 +2,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "tests/e2e/VantrelProcess.h"
+#include "tests/support/OracleEngine.h"
 #include "tests/support/TestPaths.h"
 
 #include <QDir>
@@ -17,7 +18,8 @@ namespace {
 
 const QByteArray sourceDB = "[SourceDB]\r\nSavePassword=0\r\nUseUnicode=1\r\nUseSSH=0\r\nUsername=demo\r\nDatabase=ORCL\r\n";
 
-// A run of the built program on the embedded engine, in a home folder of its own.
+// A run of the built program on the embedded engine (or the client library the test run names,
+// see OracleEngine.h), in a home folder of its own.
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,7 +64,7 @@ protected:
     VantrelRun run(const QStringList& arguments, const QString& workingFolder = {})
     {
         QProcessEnvironment env = userEnvironment(home.path());
-        env.insert(QString::fromLatin1(dac::kEmbeddedDatabaseVariable), dbFile);
+        OracleEngineForTest::prepareChild(env, dbFile, home.filePath(QStringLiteral("data/Vantrel")));
         return runVantrel(arguments, env, workingFolder);
     }
 
@@ -211,7 +213,8 @@ TEST_F(CommandLineTest, ImportNamesEveryFileItCannotTake)
 TEST_F(CommandLineTest, AMissingTaskFileFails)
 {
     const QString missing = path(QStringLiteral("missing.elt"));
-    const VantrelRun r = run({QStringLiteral("task=") + missing, QStringLiteral("database=ORCL"), logArgument()});
+    const VantrelRun r = run({QStringLiteral("task=") + missing, QStringLiteral("username=demo"), QStringLiteral("database=ORCL"),
+                              logArgument()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(log().contains(QStringLiteral("[error]\ttask file: ") + missing + QStringLiteral(" not exists."))) << log().toStdString();
 }
@@ -235,11 +238,14 @@ TEST_F(CommandLineTest, AnSqlFileRunsWithACommandLineLogon)
     EXPECT_TRUE(log().contains(QStringLiteral("[info]\tend execute sql.")));
     EXPECT_FALSE(log().contains(QStringLiteral("secret"))) << "the password never reaches the log";
 
-    writeBytes(sql, "insert into T1 values (1);\ninsert into NO_SUCH_TABLE values (2);\ninsert into T1 values (3);\n");
-    const VantrelRun failing = run({QStringLiteral("sql=") + sql, QStringLiteral("database=ORCL"), logArgument()});
+    writeBytes(sql, "insert into T1 values (1);\ninsert into T1\n  values (2);\ninsert into NO_SUCH_TABLE values (3);\n"
+                    "insert into T1 values (4);\n");
+    const VantrelRun failing = run({QStringLiteral("sql=") + sql, QStringLiteral("username=demo"), QStringLiteral("database=ORCL"),
+                                    logArgument()});
     EXPECT_EQ(failing.exitCode, 1);
     EXPECT_TRUE(log().contains(QStringLiteral("[error]\tException on execute sql: ")));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T1")), QStringLiteral("2")) << "the third statement never ran";
+    EXPECT_TRUE(log().contains(QStringLiteral(" (statement 3, line 4)"))) << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from T1")), QStringLiteral("3")) << "the fourth statement never ran";
 }
 
 TEST_F(CommandLineTest, BadArgumentsAndAnUnwritableLogFail)

@@ -163,7 +163,7 @@ TEST(FileNamesForDisplay, ShowBytesThatAreNoUtf8AsHex)
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FileNameForDisplay(c.name), QString::fromUtf16(c.shown)) << c.name.toHex().constData();
+        EXPECT_EQ(os::fileNameForDisplay(c.name), QString::fromUtf16(c.shown)) << c.name.toHex().constData();
 }
 
 #ifdef Q_OS_UNIX

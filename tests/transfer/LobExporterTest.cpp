@@ -1,7 +1,7 @@
 #include "app/DebugHelper.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedOracle.h"
+#include "tests/support/SqliteFixtures.h"
 #include "transfer/ExportSession.h"
 #include "transfer/LobExporter.h"
 #include "transfer/Outputers.h"
@@ -181,12 +181,21 @@ TEST_F(LobExporterTest, LinksInsideTheTargetNeverLeadOutside)
     addPhoto(3, QString(), QString(), QString(), "3");
     addPhoto(4, QString(), QString(), QString(), "4");
     addPhoto(5, QString(), QString(), QStringLiteral("escape"), "5");
+    // A link to a file inside the target is written through.
+    writeBytes(out + QStringLiteral("/real/six.dat"), "old six");
+    ASSERT_TRUE(QFile::link(out + QStringLiteral("/real/six.dat"), out + QStringLiteral("/6.dat")));
+    addPhoto(6, QString(), QString(), QString(), "6");
+    // A value too large for memory is refused the same way.
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/3.dat"), out + QStringLiteral("/7.dat")));
+    addPhoto(7, QString(), QString(), QString(), QByteArray(TLobBuffer::DefaultMemoryLimit + 1, 'x'));
     session.SubFolderCreateType = TSubFolderRule::ByField;
     session.SubField = QStringLiteral("ALBUM");
     session.Where = QStringLiteral("1=1 order by ID");
     const TConvertStatus status = run();
-    EXPECT_EQ(status.Processed, 1);
-    EXPECT_EQ(status.Errors, 4);
+    EXPECT_EQ(status.Processed, 2);
+    EXPECT_EQ(status.Errors, 5);
+    EXPECT_EQ(readBytes(out + QStringLiteral("/real/six.dat")), QByteArray("6"));
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/6.dat")).isSymLink());
     for (const QString& line : outputer.lines)
         EXPECT_TRUE(line.contains(QLatin1String("is a link that leads outside the target folder"))) << line.toStdString();
     EXPECT_EQ(readBytes(out + QStringLiteral("/real/deeper/2.dat")), QByteArray("2"));
@@ -246,6 +255,16 @@ TEST_F(LobExporterTest, ALargeValueGoesThroughASpillFileAndArrivesWhole)
               QCryptographicHash::hash(big, QCryptographicHash::Sha256));
 }
 
+TEST_F(LobExporterTest, ALargeValueReachesATargetWhoseNameHoldsAPercentSign)
+{
+    out = db.folder(QStringLiteral("100%1 done"));
+    session.UnloadFolder = out;
+    addPhoto(1, QString(), QString(), QString(), QByteArray(TLobBuffer::DefaultMemoryLimit + 1, 'x'));
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Errors, 0) << outputer.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(files(), QStringList{"1.dat"});
+}
+
 TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)
 {
     session.LobField = QStringLiteral("NAME"); // not a LOB column
@@ -262,6 +281,24 @@ TEST_F(LobExporterTest, ARunThatCannotStartIsReportedByTheExecutor)
     EXPECT_FALSE(executor.Execute());
     ASSERT_EQ(outputer.lines.size(), 1);
     EXPECT_TRUE(outputer.lines[0].contains(QStringLiteral("MISSING"))) << outputer.lines[0].toStdString();
+}
+
+TEST_F(LobExporterTest, TheExecutorSendsItsErrorReportWhereItsContextSays)
+{
+    session.LobField = QStringLiteral("NAME"); // not a LOB column
+    QStringList reports;
+    TRunContext context;
+    context.ReportError = [&](const QString& headline) { reports << headline; };
+    TLobObjectFactory lobs(*db.factory, context);
+    TLobExportSessionExecutor executor(lobs);
+    executor.SetSession(&session);
+    executor.SetOutputer(&outputer);
+    TExceptionStat::Start();
+    EXPECT_FALSE(executor.Execute());
+    const bool errorsLeft = TExceptionStat::HasErrors();
+    TExceptionStat::Stop();
+    EXPECT_EQ(reports, QStringList{"Lob Export Has Exception."});
+    EXPECT_FALSE(errorsLeft) << "the task-error log is cleared after the report";
 }
 
 TEST(ExportNames, CleaningRules)

@@ -1,12 +1,19 @@
+#include "platform/dac/Connection.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedOracle.h"
+#include "tests/support/OracleEngine.h"
+#include "tests/support/SqliteFixtures.h"
+#include "transfer/FolderScanner.h"
+#include "transfer/ImportBatch.h"
 #include "transfer/ImportSession.h"
 #include "transfer/LobImporter.h"
 #include "transfer/Outputers.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 
 namespace {
@@ -16,8 +23,13 @@ public:
     void HandleError(TConvertStatus* s) override { lines << s->LastError; }
     void HandleStart(TConvertStatus*) override {}
     void HandleStop(TConvertStatus*) override {}
-    void HandleProgress(TConvertStatus*) override {}
+    void HandleProgress(TConvertStatus* s) override
+    {
+        if (onProgress)
+            onProgress(*s);
+    }
     QStringList lines;
+    std::function<void(const TConvertStatus&)> onProgress;
 };
 
 class LobImporterTest : public ::testing::Test {
@@ -43,6 +55,7 @@ protected:
     TConvertStatus run()
     {
         TLobImporter importer(*db.factory);
+        importer_ = &importer;
         importer.ImportSession = &session;
         errors.SetStatus(&importer.Status);
         errors.Attach();
@@ -50,8 +63,48 @@ protected:
         return importer.Status;
     }
 
+    // Files a.bin ... of one byte each into FILES(NAME, CONTENT); returns their names in the
+    // order the import takes them.
+    QStringList smallFiles(int count)
+    {
+        db.exec(QStringLiteral("create table FILES (NAME VARCHAR2(20) primary key, CONTENT BLOB)"));
+        for (int i = 0; i < count; ++i)
+            file(QString(QLatin1Char(char('a' + i))) + QStringLiteral(".bin"), "x");
+        session.Table = QStringLiteral("FILES");
+        session.LobField = QStringLiteral("CONTENT");
+        session.NameField = QStringLiteral("NAME");
+        session.LoadFolder = in;
+        TFolderScanner scanner;
+        scanner.SetFolder(in + QLatin1Char('/'));
+        scanner.SetMask(QStringLiteral("*.*"));
+        scanner.Scan();
+        QStringList names;
+        for (const QString& path : scanner.Files())
+            names << QFileInfo(path).completeBaseName();
+        return names;
+    }
+
+    // The rows another connection sees: only what has been committed. Read straight through
+    // the SQLite library, read-only, whatever engine the import runs on.
+    int committedRows()
+    {
+        sqlite3* handle = nullptr;
+        int rows = -1;
+        if (sqlite3_open_v2(db.file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(handle, 5000);
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(handle, "select count(*) from FILES", -1, &statement, nullptr) == SQLITE_OK
+                && sqlite3_step(statement) == SQLITE_ROW)
+                rows = sqlite3_column_int(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(handle);
+        return rows;
+    }
+
     TemporaryUserFolder user;
     EmbeddedOracle db;
+    TLobImporter* importer_ = nullptr;
     QString in;
     TLobImportSession session;
     ErrorLines errors;
@@ -61,18 +114,16 @@ protected:
 
 TEST(ImportKeys, FromFileNames)
 {
-    const struct { const char* name; bool numeric; bool withExt; const char* key; const char* ext; } cases[] = {
-        {"report.2014.pdf", false, false, "report", "pdf"},
-        {"report.2014.pdf", false, true, "report.2014.pdf", "pdf"},
-        {"7.dat", true, true, "7", "dat"},
-        {"README", false, false, "README", ""},
-        {".profile", false, false, "", ""},
-        {".profile", false, true, ".profile", ""},
+    const struct { const char* name; bool numeric; bool withExt; const char* key; } cases[] = {
+        {"report.2014.pdf", false, false, "report"},
+        {"report.2014.pdf", false, true, "report.2014.pdf"},
+        {"7.dat", true, true, "7"},
+        {"README", false, false, "README"},
+        {".profile", false, false, ""},
+        {".profile", false, true, ".profile"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(ImportKeyOf(QString::fromLatin1(c.name), c.numeric, c.withExt), QString::fromLatin1(c.key)) << c.name;
-        EXPECT_EQ(ImportExtensionOf(QString::fromLatin1(c.name)), QString::fromLatin1(c.ext)) << c.name;
-    }
 }
 
 TEST(ImportMasks, EveryFormOfTheExtensionMeansTheSame)
@@ -243,4 +294,109 @@ TEST_F(LobImporterTest, AMissingFolderEndsTheRunWithAClearError)
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("nowhere"))) << e.what();
     }
+}
+
+TEST_F(LobImporterTest, CommitsAboutOnceASecondAndAtTheEnd)
+{
+    smallFiles(5);
+    ManualClock clock;
+    QList<int> seen; // committed rows after each file; every file takes 600 ms
+    errors.onProgress = [&](const TConvertStatus&) {
+        seen << committedRows();
+        clock.advance(600);
+    };
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 5);
+    EXPECT_EQ(seen, (QList<int>{0, 0, 3, 3, 3}));
+    EXPECT_EQ(committedRows(), 5);
+    EXPECT_FALSE(db.connection().inTransaction());
+}
+
+TEST_F(LobImporterTest, StopCommitsWhatWentIn)
+{
+    smallFiles(5);
+    ManualClock clock;
+    errors.onProgress = [&](const TConvertStatus& s) {
+        if (s.Processed == 2)
+            importer_->Cancel();
+    };
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 2);
+    EXPECT_EQ(committedRows(), 2);
+}
+
+TEST_F(LobImporterTest, AFailingFileStaysAFailedRecordWhileTheOthersGoIn)
+{
+    smallFiles(4);
+    db.exec(QStringLiteral("insert into FILES (NAME) values ('c')")); // the key of c.bin is taken
+    ManualClock clock;
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 3);
+    EXPECT_EQ(status.Errors, 1);
+    ASSERT_EQ(errors.lines.size(), 1);
+    EXPECT_TRUE(errors.lines[0].startsWith(in + QStringLiteral("/c.bin\r\n"))) << errors.lines[0].toStdString();
+    EXPECT_EQ(committedRows(), 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from FILES where CONTENT is not null")), QStringLiteral("3"));
+}
+
+TEST_F(LobImporterTest, FilesOfATransactionTheEngineDroppedAreRunAgainOneByOne)
+{
+    if (!OracleEngineForTest::clientLibrary().isEmpty())
+        GTEST_SKIP() << "an Oracle server undoes only the failing statement, never the whole transaction";
+    const QStringList order = smallFiles(5);
+    // The third file makes the engine undo the whole transaction, and the two before it with it.
+    db.exec(QStringLiteral("create trigger refuse before insert on FILES when new.NAME = '%1' "
+                           "begin select raise(rollback, 'refused'); end").arg(order[2]));
+    ManualClock clock;
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 4);
+    EXPECT_EQ(status.Errors, 1);
+    ASSERT_EQ(errors.lines.size(), 1) << "every file is reported once";
+    EXPECT_TRUE(errors.lines[0].contains(QStringLiteral("refused")));
+    EXPECT_EQ(committedRows(), 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from FILES where NAME = '%1'").arg(order[2])), QStringLiteral("0"));
+}
+
+TEST_F(LobImporterTest, AFailedCommitRunsTheBatchAgainFileByFile)
+{
+    if (!OracleEngineForTest::clientLibrary().isEmpty())
+        GTEST_SKIP() << "the checks deferred to the commit are switched on through the embedded engine";
+    smallFiles(4);
+    // Every key must have a parent, checked only when the transaction commits.
+    db.exec(QStringLiteral("create table PARENTS (NAME VARCHAR2(20) primary key)"));
+    db.exec(QStringLiteral("insert into PARENTS select 'a' union select 'b' union select 'c'"));
+    db.exec(QStringLiteral("drop table FILES"));
+    db.exec(QStringLiteral("create table FILES (NAME VARCHAR2(20) primary key references PARENTS (NAME) "
+                           "deferrable initially deferred, CONTENT BLOB)"));
+    db.exec(QStringLiteral("pragma foreign_keys = on"));
+    ManualClock clock;
+    const TConvertStatus status = run();
+    EXPECT_EQ(status.Processed, 3);
+    EXPECT_EQ(status.Errors, 1);
+    ASSERT_EQ(errors.lines.size(), 1);
+    EXPECT_TRUE(errors.lines[0].startsWith(in + QStringLiteral("/d.bin\r\n"))) << errors.lines[0].toStdString();
+    EXPECT_EQ(committedRows(), 3);
+}
+
+TEST(ImportBatch, IsDueAfterASecondOrAfter64MiB)
+{
+    TemporaryUserFolder user;
+    EmbeddedOracle db;
+    ManualClock clock;
+    TImportBatch batch(db.connection());
+    EXPECT_FALSE(batch.IsDue()) << "nothing open";
+    batch.Open();
+    batch.Added(0, TImportBatch::kCommitBytes - 1);
+    clock.advance(999);
+    EXPECT_FALSE(batch.IsDue());
+    clock.advance(1);
+    EXPECT_TRUE(batch.IsDue());
+    batch.Commit();
+    batch.Open();
+    batch.Added(1, 1);
+    EXPECT_FALSE(batch.IsDue());
+    batch.Added(2, TImportBatch::kCommitBytes - 1);
+    EXPECT_TRUE(batch.IsDue());
+    EXPECT_EQ(batch.TakeFiles(), (std::vector<int>{1, 2}));
+    db.connection().rollback();
 }

@@ -1,6 +1,6 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/UserFolder.h"
-#include "tests/transfer/EmbeddedOracle.h"
+#include "tests/support/SqliteFixtures.h"
 #include "transfer/FieldTypesInfo.h"
 #include "transfer/LobMerger.h"
 

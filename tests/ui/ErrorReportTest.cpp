@@ -9,8 +9,10 @@
 #include "ui/Screenshot.h"
 #include "ui/WidgetWindowLayer.h"
 #include "platform/Exception.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/UserFolder.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -27,34 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers every prompt without a window and records what was asked.
-class FakePrompts : public Prompts {
-public:
-    void information(const QString& text) override { informations << text; }
-    void warning(const QString& text) override { warnings << text; }
-    void error(const QString& text) override { errors << text; }
-    Answer question(const QString&, bool) override { return No; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString folderName(const QString&, const QString&) override { return {}; }
-    bool chooseFont(QFont&) override { return false; }
-    int exec(QDialog& dialog) override
-    {
-        ++execCount;
-        dialog.setResult(QDialog::Rejected);
-        if (onExec)
-            onExec(dialog);
-        return dialog.result();
-    }
-    void openUrl(const QUrl& url) override { openedUrls << url; }
-    void openFile(const QString& path) override { openedFiles << path; }
-
-    std::function<void(QDialog&)> onExec;
-    int execCount = 0;
-    QStringList informations, warnings, errors, openedFiles;
-    QList<QUrl> openedUrls;
-};
 
 template <class T>
 T* child(QObject& dialog, const char* name)
@@ -117,14 +91,11 @@ class ErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dataHome_.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
         ASSERT_TRUE(EnsureAppDataDir());
         ASSERT_TRUE(server.isListening());
         WriteAppSetting(QStringLiteral("ReportUrl"), server.url(QStringLiteral("/report_exception.php")).toString());
         TDebugHelper::Start();
         TDebugHelper::Clear();
-        setPrompts(&fake);
         setWindowLayer(&windows);
     }
 
@@ -136,14 +107,12 @@ protected:
     }
 
     QString screenshotPath() const { return GetAppDataDir() + QStringLiteral("screenshot.jpg"); }
-    QString tempPath(const QString& name) const { return dataHome_.filePath(name); }
+    QString tempPath(const QString& name) const { return user_.filePath(name); }
 
+    TemporaryUserFolder user_;
     LocalHttpServer server;
     FakePrompts fake;
     TWidgetWindowLayer windows;
-
-private:
-    QTemporaryDir dataHome_;
 };
 
 TEST_F(ErrorReportTest, HeadlineRulesChangeOnlyTheShownText)
@@ -171,7 +140,7 @@ TEST_F(ErrorReportTest, HeadlineRulesChangeOnlyTheShownText)
         TExceptionReportDlg dialog;
         QString shown;
         bool linkShown = false;
-        fake.onExec = [&](QDialog& d) {
+        fake.onDialog = [&](QDialog& d) {
             shown = child<QPlainTextEdit>(d, "memMessage")->toPlainText();
             linkShown = !child<QLabel>(d, "LblLink")->isHidden();
         };
@@ -188,7 +157,7 @@ TEST_F(ErrorReportTest, HeadlineRulesChangeOnlyTheShownText)
 TEST_F(ErrorReportTest, TheDriverLinkOpensItsPage)
 {
     TExceptionReportDlg dialog;
-    fake.onExec = [](QDialog& d) { clickWidget(child<QLabel>(d, "LblLink")); };
+    fake.onDialog = [](QDialog& d) { clickWidget(child<QLabel>(d, "LblLink")); };
     dialog.SetMessage(QStringLiteral("Cannot load client library libmongoc-1.0.so"));
     dialog.ShowReport();
     ASSERT_EQ(fake.openedUrls.size(), 1);
@@ -199,7 +168,7 @@ TEST_F(ErrorReportTest, TheDriverLinkOpensItsPage)
 TEST_F(ErrorReportTest, PostsTheFieldsUrlEncodedWithPlusAndLineBreaksEscaped)
 {
     TExceptionReportDlg dialog;
-    fake.onExec = [](QDialog& d) {
+    fake.onDialog = [](QDialog& d) {
         child<QCheckBox>(d, "ChkLog")->setChecked(false);
         clickOk(d);
     };
@@ -231,7 +200,7 @@ TEST_F(ErrorReportTest, PostsMultipartWithTheScreenshotByteForByte)
     ASSERT_FALSE(logBefore.isEmpty());
 
     TExceptionReportDlg dialog;
-    fake.onExec = [](QDialog& d) {
+    fake.onDialog = [](QDialog& d) {
         clickWidget(child<QLabel>(d, "ImgScreenshot"));
         clickOk(d);
     };
@@ -273,7 +242,7 @@ TEST_F(ErrorReportTest, UncheckedScreenshotPostsUrlEncodedWithoutIt)
     makeJpeg(picture, QSize(32, 16));
     TExceptionReportDlg dialog;
     bool pictureHidden = false;
-    fake.onExec = [&](QDialog& d) {
+    fake.onDialog = [&](QDialog& d) {
         child<QCheckBox>(d, "ChkScreenshot")->setChecked(false);
         pictureHidden = child<QLabel>(d, "ImgScreenshot")->isHidden();
         clickOk(d);
@@ -298,13 +267,13 @@ TEST_F(ErrorReportTest, IncludedLogIsClearedWhetherThePostSucceedsOrFails)
     };
     for (const Case c : {Case{200, true}, Case{500, false}}) {
         SCOPED_TRACE(c.status);
-        fake = FakePrompts();
+        FakePrompts fake; // a fresh one for each case
         server.setStatus(c.status);
         const qsizetype before = server.requests().size();
         TLog::GetGlobalLogger()->Error(QStringLiteral("Cannot open file \"a.txt\""));
         const QString logBefore = TDebugHelper::GetLog();
         QString logShown;
-        fake.onExec = [&](QDialog& d) {
+        fake.onDialog = [&](QDialog& d) {
             logShown = child<QPlainTextEdit>(d, "MemLog")->toPlainText();
             clickOk(d);
         };
@@ -332,7 +301,7 @@ TEST_F(ErrorReportTest, UncheckedLogPostsAnEmptyLogAndKeepsTheDebugLog)
     TLog::GetGlobalLogger()->Error(QStringLiteral("Disk full"));
     const QString logBefore = TDebugHelper::GetLog();
     bool logHidden = false;
-    fake.onExec = [&](QDialog& d) {
+    fake.onDialog = [&](QDialog& d) {
         child<QCheckBox>(d, "ChkLog")->setChecked(false);
         logHidden = child<QPlainTextEdit>(d, "MemLog")->isHidden();
         clickOk(d);
@@ -356,7 +325,7 @@ TEST_F(ErrorReportTest, UnreachableServerIsAFailedPost)
         closed = gone.url(QStringLiteral("/report_exception.php"));
     }
     WriteAppSetting(QStringLiteral("ReportUrl"), closed.toString());
-    fake.onExec = clickOk;
+    fake.onDialog = clickOk;
 
     ShowExceptionReport(QStringLiteral("Boom"));
 
@@ -368,7 +337,7 @@ TEST_F(ErrorReportTest, UnreachableServerIsAFailedPost)
 TEST_F(ErrorReportTest, TheNotifyLinkSendsOnceAndCloses)
 {
     TExceptionReportDlg dialog;
-    fake.onExec = [](QDialog& d) {
+    fake.onDialog = [](QDialog& d) {
         QLabel* notify = child<QLabel>(d, "LblNotify");
         clickWidget(notify);
         clickWidget(notify);
@@ -383,7 +352,7 @@ TEST_F(ErrorReportTest, TheNotifyLinkSendsOnceAndCloses)
 
 TEST_F(ErrorReportTest, CloseSendsNothing)
 {
-    fake.onExec = [](QDialog& d) { child<QPushButton>(d, "CancelBtn")->click(); };
+    fake.onDialog = [](QDialog& d) { child<QPushButton>(d, "CancelBtn")->click(); };
     ShowExceptionReport(QStringLiteral("Boom"));
     EXPECT_EQ(fake.execCount, 1);
     EXPECT_TRUE(server.requests().isEmpty());
@@ -395,7 +364,7 @@ TEST_F(ErrorReportTest, WithoutAWindowTheReportHasNoScreenshotAndTheOldOneIsGone
     writeBytes(screenshotPath(), "an old picture");
     QString pictureText;
     bool screenshotChecked = true;
-    fake.onExec = [&](QDialog& d) {
+    fake.onDialog = [&](QDialog& d) {
         pictureText = child<QLabel>(d, "ImgScreenshot")->text();
         screenshotChecked = child<QCheckBox>(d, "ChkScreenshot")->isChecked();
         clickOk(d);
@@ -417,7 +386,7 @@ TEST_F(ErrorReportTest, ReportOfAShownWindowPostsItsFreshScreenshot)
     QMainWindow window;
     window.resize(240, 160);
     window.show();
-    fake.onExec = clickOk;
+    fake.onDialog = clickOk;
 
     ShowExceptionReport(QStringLiteral("Boom"));
 
@@ -466,7 +435,7 @@ TEST_F(ErrorReportTest, HandleExceptionLogsReportsOnceAndClearsTheTaskErrorLog)
 {
     WindowRunApp app;
     QStringList shown;
-    fake.onExec = [&](QDialog& d) {
+    fake.onDialog = [&](QDialog& d) {
         shown << child<QPlainTextEdit>(d, "memMessage")->toPlainText();
         child<QPushButton>(d, "CancelBtn")->click();
     };

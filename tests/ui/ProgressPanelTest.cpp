@@ -75,8 +75,30 @@ TEST_F(ProgressDisplayTest, MoreRecordsThanCountedNeverShowMoreThanAHundredPerce
 {
     run.Total = 10;
     run.Start();
+    clock.advance(100);
     run.Processed = 12;
     run.DoProgress();
     EXPECT_EQ(percent.text(), QStringLiteral("100 %"));
     EXPECT_EQ(bar.value(), 10);
+}
+
+TEST_F(ProgressDisplayTest, RedrawsAtMostTenTimesASecond)
+{
+    run.Total = 50; // step 1
+    run.Start();
+    QList<int> shown; // bar positions after each record; one record every 30 ms
+    for (int i = 1; i <= 50; ++i) {
+        clock.advance(30);
+        run.Processed = i;
+        run.DoProgress();
+        if (shown.isEmpty() || shown.last() != bar.value())
+            shown << bar.value();
+    }
+    EXPECT_EQ(shown, (QList<int>{0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48}));
+    run.Stop();
+    EXPECT_EQ(bar.value(), 50) << "the end is always shown";
+    EXPECT_EQ(percent.text(), QStringLiteral("100 %"));
+
+    run.Start(); // a new run shows its start at once
+    EXPECT_EQ(status.text(), QStringLiteral("0 records / 50 records    Elapsed: 00:00:00    Remaining: 00:00:00"));
 }

@@ -12,7 +12,8 @@
 //   travels as UTF-8 (the client environment is AL32UTF8, national character set too), so
 //   "UseUnicode" and "CharLength" change nothing: every text is Unicode, and buffers allow 4
 //   bytes a character.
-// - Statements commit by themselves, except inside beginUpdate/commitUpdate. Errors carry the
+// - Statements commit by themselves, except inside beginUpdate/commitUpdate and inside an
+//   explicit transaction (beginTransaction ... commitTransaction/rollbackTransaction). Errors carry the
 //   server's own text with its ORA code (DatabaseError::code() is the ORA number).
 // - A query on one table (see OciStatementText.h) gets the table's ROWID as a hidden last column
 //   and is identified by it; should the server refuse the ROWID (a join view), the query runs

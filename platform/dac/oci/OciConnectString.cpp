@@ -61,7 +61,9 @@ QString connectStringFor(const QString& server, bool direct)
             "%1: the SID or service name may hold only letters, digits, '_', '.', '$', '#' and '-'")
                                 .arg(form));
 
-    return QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(%3=%4)))")
+    // The time-outs keep an unreachable host from holding the logon for minutes.
+    return QStringLiteral("(DESCRIPTION=(CONNECT_TIMEOUT=20)(TRANSPORT_CONNECT_TIMEOUT=10)"
+                          "(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(%3=%4)))")
         .arg(host, QString::number(portNumber), key, name);
 }
 

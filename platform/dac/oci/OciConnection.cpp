@@ -49,17 +49,25 @@ public:
 
     void beginUpdate() override { session_->inUpdate = true; }
 
+    // Inside an explicit transaction a posted change stays uncommitted with the rest of it, and
+    // undoing it undoes the whole transaction (which then has ended).
     void commitUpdate() override
     {
         session_->inUpdate = false;
-        session_->check(session_->api.OCITransCommit(session_->service, session_->error, OCI_DEFAULT));
+        if (!session_->inTransaction)
+            commit();
     }
 
     void rollbackUpdate() override
     {
         session_->inUpdate = false;
-        session_->check(session_->api.OCITransRollback(session_->service, session_->error, OCI_DEFAULT));
+        rollback();
     }
+
+    void beginTransaction() override { session_->inTransaction = true; }
+    void commitTransaction() override { commit(); }
+    void rollbackTransaction() override { rollback(); }
+    bool inTransaction() const override { return session_->inTransaction; }
 
     QStringList schemas() override
     {
@@ -132,6 +140,19 @@ public:
     }
 
 private:
+    // Both end the transaction, whether or not the server accepts the call.
+    void commit()
+    {
+        session_->inTransaction = false;
+        session_->check(session_->api.OCITransCommit(session_->service, session_->error, OCI_DEFAULT));
+    }
+
+    void rollback()
+    {
+        session_->inTransaction = false;
+        session_->check(session_->api.OCITransRollback(session_->service, session_->error, OCI_DEFAULT));
+    }
+
     // Runs one of the backend's own queries with text parameters and returns all its rows.
     QList<QList<Value>> rows(const QString& sql, const QList<QPair<QString, QString>>& values)
     {

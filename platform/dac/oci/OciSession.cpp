@@ -112,6 +112,7 @@ void OciSession::logoff()
         api.OCIServerDetach(server, error, OCI_DEFAULT);
     attached_ = false;
     inUpdate = false;
+    inTransaction = false;
 }
 
 void OciSession::requireOpen() const

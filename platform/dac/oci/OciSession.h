@@ -38,6 +38,10 @@ public:
     OCISession* session = nullptr;
     // Inside beginUpdate ... commitUpdate/rollbackUpdate: statements do not commit by themselves.
     bool inUpdate = false;
+    // Between beginTransaction and commitTransaction/rollbackTransaction.
+    bool inTransaction = false;
+    // Whether a statement commits its own work as it executes.
+    bool commitsEachStatement() const { return !inUpdate && !inTransaction; }
 
 private:
     void* allocateHandle(ub4 type);

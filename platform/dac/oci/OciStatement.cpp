@@ -250,7 +250,7 @@ sword OciStatement::run()
             OCI_DEFAULT);
     }
     return api.OCIStmtExecute(session_->service, statement_, session_->error, 1, 0, nullptr, nullptr,
-        session_->inUpdate ? OCI_DEFAULT : OCI_COMMIT_ON_SUCCESS);
+        session_->commitsEachStatement() ? OCI_COMMIT_ON_SUCCESS : OCI_DEFAULT);
 }
 
 void OciStatement::prepareBinds(const Params& params)

@@ -38,9 +38,12 @@ OracleType oracleTypeOf(const ColumnDescription& column)
     case SQLT_NUM:
         // No precision: NUMBER as declared without one (scale -127) or NUMBER(*,s).
         // A precision with scale -127: FLOAT(binary precision).
+        // No precision with scale 0: NUMBER(*,0), which is what INTEGER is declared as.
         if (column.precision > 0 && column.scale == -127) {
             type.name = QStringLiteral("FLOAT");
             type.precision = column.precision;
+        } else if (column.precision == 0 && column.scale == 0) {
+            type.name = QStringLiteral("INTEGER");
         } else {
             type.name = QStringLiteral("NUMBER");
             type.precision = column.precision > 0 ? column.precision : -1;

@@ -72,17 +72,24 @@ QString resolveSchema(Database& database, const QString& owner)
     return owner;
 }
 
+namespace {
+
+// Whether the table (not a view) has the column, or with no column, exists: a look-up by name,
+// whatever the size of the catalog.
+bool tableResolves(Database& database, const QByteArray& schema, const QByteArray& table, const char* column)
+{
+    return sqlite3_table_column_metadata(database.handle(), schema.constData(), table.constData(), column, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
+} // namespace
+
 CatalogTable describeTable(Database& database, const QString& schema, const QString& table)
 {
     CatalogTable result;
-    const QList<QVariantList> kind = queryRows(
-        database, QStringLiteral("select type, wr from pragma_table_list where schema = ?1 and name = ?2 collate nocase"),
-        {schema, table});
-    if (kind.isEmpty())
-        return result;
-    result.exists = true;
-    result.isView = kind[0].value(0).toString() == u"view";
-    result.withoutRowid = kind[0].value(1).toInt() != 0;
+    const QByteArray s = schema.toUtf8();
+    const QByteArray t = table.toUtf8();
     QList<QPair<int, QString>> key;
     for (const QVariantList& row : queryRows(
              database, QStringLiteral("select name, pk from pragma_table_xinfo(?2, ?1) where hidden <> 1 order by cid"),
@@ -91,10 +98,38 @@ CatalogTable describeTable(Database& database, const QString& schema, const QStr
         if (row.value(1).toInt() > 0)
             key.append({row.value(1).toInt(), row.value(0).toString()});
     }
+    const bool isTable = tableResolves(database, s, t, nullptr);
+    if (!isTable && result.columns.isEmpty())
+        return CatalogTable();
+    result.exists = true;
+    result.isView = !isTable;
+    // A rowid table answers to all three names of its row address (a real column may take
+    // one of them over); a WITHOUT ROWID table only to real columns of those names.
+    result.withoutRowid = isTable
+        && !(tableResolves(database, s, t, "rowid") && tableResolves(database, s, t, "_rowid_")
+             && tableResolves(database, s, t, "oid"));
     std::sort(key.begin(), key.end());
     for (const auto& k : key)
         result.primaryKey << k.second;
     return result;
+}
+
+QString schemaOfTable(Database& database, const QString& table)
+{
+    QStringList schemas;
+    for (const QVariantList& row : queryRows(database, QStringLiteral("select name from pragma_database_list")))
+        schemas << row.value(0).toString();
+    // The engine's own order: temp, main, then the attached ones.
+    std::stable_sort(schemas.begin(), schemas.end(), [](const QString& a, const QString& b) {
+        auto rank = [](const QString& s) { return s == u"temp" ? 0 : s == u"main" ? 1 : 2; };
+        return rank(a) < rank(b);
+    });
+    const QByteArray t = table.toUtf8();
+    for (const QString& schema : schemas) {
+        if (tableResolves(database, schema.toUtf8(), t, nullptr))
+            return schema;
+    }
+    return {};
 }
 
 QString rowidName(const CatalogTable& table)

@@ -31,6 +31,10 @@ struct CatalogTable {
 
 CatalogTable describeTable(Database& database, const QString& schema, const QString& table);
 
+// The schema that holds a table (not a view) of that name, in the engine's order of looking
+// (temp, main, attached databases); empty when none does.
+QString schemaOfTable(Database& database, const QString& table);
+
 // The name that reads the row address of a rowid table ("rowid", "_rowid_" or "oid", the first
 // that no real column shadows); empty when the table has none.
 QString rowidName(const CatalogTable& table);

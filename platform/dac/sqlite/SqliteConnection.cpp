@@ -99,6 +99,29 @@ void SqliteConnection::rollbackUpdate()
     database_->exec("RELEASE dac_update");
 }
 
+void SqliteConnection::beginTransaction()
+{
+    database_->releaseBlobs();
+    database_->exec("BEGIN");
+}
+
+void SqliteConnection::commitTransaction()
+{
+    database_->releaseBlobs();
+    database_->exec("COMMIT");
+}
+
+void SqliteConnection::rollbackTransaction()
+{
+    database_->releaseBlobs();
+    database_->exec("ROLLBACK");
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(database_->handle()) == 0;
+}
+
 QStringList SqliteConnection::schemas()
 {
     QStringList result;

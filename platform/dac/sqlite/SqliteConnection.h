@@ -17,6 +17,10 @@ public:
     void beginUpdate() override;
     void commitUpdate() override;
     void rollbackUpdate() override;
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() override;
+    bool inTransaction() const override;
 
     QStringList schemas() override;
     QString currentSchema() override;

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <QLocale>
+
 #include <set>
 
 namespace dac::sqlite {
@@ -266,12 +268,7 @@ bool Statement::streams(const Params& params)
         if (writeTarget_) {
             QString schema = writeTarget_->schema;
             if (schema.isEmpty()) {
-                const QList<QVariantList> rows = queryRows(
-                    *database_,
-                    QStringLiteral("select schema from pragma_table_list where name = ?1 collate nocase and type = "
-                                   "'table' order by case schema when 'temp' then 0 when 'main' then 1 else 2 end"),
-                    {writeTarget_->table});
-                schema = rows.isEmpty() ? QString() : rows[0].value(0).toString();
+                schema = schemaOfTable(*database_, writeTarget_->table);
             } else {
                 schema = resolveSchema(*database_, schema);
             }
@@ -340,6 +337,8 @@ void Statement::bindAll(sqlite3_stmt* statement, const Params& params, bool stre
             break;
         case Value::Kind::LargeObject: {
             const qint64 size = value.lob()->size();
+            if (size > sqlite3_limit(database_->handle(), SQLITE_LIMIT_LENGTH, -1))
+                raiseTooBig(i, size); // before reading any of it
             if (streaming && size > kLobMemoryLimit && writeTarget_ && writeTarget_->parameterColumns.contains(index)) {
                 rc = sqlite3_bind_zeroblob64(statement, index, static_cast<sqlite3_uint64>(size));
                 writes->push_back(PendingWrite{index, value.lob()});
@@ -349,9 +348,21 @@ void Statement::bindAll(sqlite3_stmt* statement, const Params& params, bool stre
             break;
         }
         }
+        if (rc == SQLITE_TOOBIG)
+            raiseTooBig(i, bound_.empty() ? 0 : bound_.back().size());
         if (rc != SQLITE_OK)
-            database_->raise();
+            throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
     }
+}
+
+void Statement::raiseTooBig(qsizetype parameter, qint64 size) const
+{
+    const QLocale english(QLocale::English);
+    throw DatabaseError(QStringLiteral("The value of :%1 is %2 bytes long; the embedded engine takes values of at most "
+                                       "%3 bytes")
+                            .arg(parameterNames_[parameter], english.toString(size),
+                                 english.toString(sqlite3_limit(database_->handle(), SQLITE_LIMIT_LENGTH, -1))),
+                        SQLITE_TOOBIG);
 }
 
 void Statement::execute(const Params& params)
@@ -505,6 +516,25 @@ Value Statement::value(int column) const
     if (blobColumns_[static_cast<size_t>(column)])
         return blobValue(column);
     return readColumn(statement_, column);
+}
+
+QString Statement::text(int column, FieldType type) const
+{
+    if (hasRow_ && column >= 0 && column < columns_.size() && !blobColumns_[static_cast<size_t>(column)]
+        && type != ftBoolean && !isDateTimeFieldType(type) && !isBinaryFieldType(type)) {
+        switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(statement_, column));
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                                     sqlite3_column_bytes(statement_, column));
+        default:
+            break;
+        }
+    }
+    return StatementBackend::text(column, type);
 }
 
 void Statement::reset()

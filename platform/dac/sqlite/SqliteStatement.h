@@ -25,6 +25,7 @@ public:
     RowIdentity identity() const override { return identity_; }
     bool fetch() override;
     Value value(int column) const override;
+    QString text(int column, FieldType type) const override;
     qint64 rowsAffected() const override { return changes_; }
     Value insertedRowId() const override { return Value::fromInteger(insertedRowId_); }
     void reset() override;
@@ -53,6 +54,8 @@ private:
     bool streams(const Params& params);
     void bindAll(sqlite3_stmt* statement, const Params& params, bool streaming, std::vector<PendingWrite>* writes);
     void runWithLobWrites(const std::vector<PendingWrite>& writes);
+    // DatabaseError naming the engine's size limit for the value of a parameter (0-based).
+    [[noreturn]] void raiseTooBig(qsizetype parameter, qint64 size) const;
     Value blobValue(int column) const;
     Value readColumn(sqlite3_stmt* statement, int column) const;
 

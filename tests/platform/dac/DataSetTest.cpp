@@ -1,6 +1,6 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
-#include "tests/platform/dac/SqliteTestDatabase.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <gtest/gtest.h>
 

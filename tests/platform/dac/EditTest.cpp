@@ -2,7 +2,7 @@
 #include "platform/dac/DataSource.h"
 #include "platform/dac/Field.h"
 #include "platform/dac/FieldDataLink.h"
-#include "tests/platform/dac/SqliteTestDatabase.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "platform/dac/Script.h"
 #include "platform/dac/sqlite/SqliteBackend.h"
 #include "tests/platform/dac/QtPrinters.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,29 +13,6 @@
 using namespace dac;
 
 namespace {
-
-// Sets the embedded engine's variable for one test and restores it afterwards.
-class EmbeddedVariable {
-public:
-    explicit EmbeddedVariable(const QString& value) : old_(qgetenv(kEmbeddedDatabaseVariable)), had_(qEnvironmentVariableIsSet(kEmbeddedDatabaseVariable))
-    {
-        if (value.isNull())
-            qunsetenv(kEmbeddedDatabaseVariable);
-        else
-            qputenv(kEmbeddedDatabaseVariable, value.toLocal8Bit());
-    }
-    ~EmbeddedVariable()
-    {
-        if (had_)
-            qputenv(kEmbeddedDatabaseVariable, old_);
-        else
-            qunsetenv(kEmbeddedDatabaseVariable);
-    }
-
-private:
-    QByteArray old_;
-    bool had_;
-};
 
 class EmbeddedEngineTest : public ::testing::Test {
 protected:
@@ -61,7 +39,7 @@ protected:
 
 TEST_F(EmbeddedEngineTest, AnOracleLogonOpensTheNamedSQLiteFile)
 {
-    EmbeddedVariable on(file);
+    EmbeddedEngineVariable on(file);
     Connection connection;
     oracleLogon(connection);
     connection.open();
@@ -95,7 +73,7 @@ TEST_F(EmbeddedEngineTest, AnOracleLogonOpensTheNamedSQLiteFile)
 
 TEST_F(EmbeddedEngineTest, TheEmbeddedEngineAnswersTheDictionary)
 {
-    EmbeddedVariable on(file);
+    EmbeddedEngineVariable on(file);
     Connection connection;
     oracleLogon(connection);
     connection.open();
@@ -115,7 +93,7 @@ TEST_F(EmbeddedEngineTest, TheEmbeddedEngineAnswersTheDictionary)
 TEST_F(EmbeddedEngineTest, AMissingFileIsAClearErrorAndNoNewDatabase)
 {
     const QString missing = dir.filePath(QStringLiteral("nothing-here.db"));
-    EmbeddedVariable on(missing);
+    EmbeddedEngineVariable on(missing);
     Connection connection;
     oracleLogon(connection);
     try {
@@ -132,7 +110,7 @@ TEST_F(EmbeddedEngineTest, AMissingFileIsAClearErrorAndNoNewDatabase)
 TEST_F(EmbeddedEngineTest, WithoutTheVariableOracleIsNotTheEmbeddedEngine)
 {
     for (const QString& value : {QString(), QStringLiteral("")}) {
-        EmbeddedVariable off(value);
+        EmbeddedEngineVariable off(value);
         Connection connection;
         oracleLogon(connection);
         EXPECT_THROW(connection.open(), DatabaseError);
@@ -142,7 +120,7 @@ TEST_F(EmbeddedEngineTest, WithoutTheVariableOracleIsNotTheEmbeddedEngine)
 
 TEST_F(EmbeddedEngineTest, OnlyTheOracleProviderIsSwitched)
 {
-    EmbeddedVariable on(file);
+    EmbeddedEngineVariable on(file);
     const QString own = dir.filePath(QStringLiteral("own.db"));
     {
         QFile f(own);

@@ -1,5 +1,5 @@
 #include "platform/dac/FieldType.h"
-#include "tests/platform/dac/SqliteTestDatabase.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <gtest/gtest.h>
 

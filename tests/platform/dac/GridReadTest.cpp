@@ -1,8 +1,8 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/DataSource.h"
 #include "platform/dac/Field.h"
-#include "tests/platform/dac/SqliteTestDatabase.h"
 #include "tests/support/Sanitizers.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

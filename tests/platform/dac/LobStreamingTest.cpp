@@ -1,6 +1,6 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
-#include "tests/platform/dac/SqliteTestDatabase.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -108,6 +108,32 @@ TEST_F(LobStreamingTest, OrderingByThePositionOrAliasOfALargeObjectSortsByItsVal
     }
 }
 
+TEST_F(LobStreamingTest, AValueOverTheEnginesSizeLimitFailsNamingTheLimitWithoutBeingRead)
+{
+    run(QStringLiteral("create table docs (id NUMBER(10), data BLOB)"));
+    // A sparse file: its size is over the limit, its content takes no room.
+    const QString file = dir.filePath(QStringLiteral("huge.bin"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(Q_INT64_C(1000000001)));
+    }
+    for (const char* sql : {"insert into docs (id, data) values (1, :data)", "select length(:data)"}) {
+        DataSet ds(&connection);
+        ds.setSql(QString::fromLatin1(sql));
+        ds.paramByName(QStringLiteral("data")).loadFromFile(file, ftOraBlob);
+        try {
+            ds.execute();
+            FAIL() << sql << ": nothing raised";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The value of :data is 1,000,000,001 bytes long; the embedded engine "
+                                                  "takes values of at most 1,000,000,000 bytes"))
+                << sql;
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from docs")), QStringLiteral("0"));
+}
+
 TEST_F(LobStreamingTest, ALargeParameterFromAFileIsWrittenInChunks)
 {
     run(QStringLiteral("create table docs (id NUMBER(10), data BLOB, note CLOB)"));
@@ -149,7 +175,7 @@ TEST_F(LobStreamingTest, ParameterFilesMustExistAndSuitTheType)
     }
     // Only the large-object kinds load from files.
     const QString file = dir.filePath(QStringLiteral("small.txt"));
-    createEmptyFile(file);
+    ASSERT_TRUE(createEmptyDatabaseFile(file));
     EXPECT_THROW(insert.paramByName(QStringLiteral("data")).loadFromFile(file, ftString), DatabaseError);
     insert.paramByName(QStringLiteral("data")).loadFromFile(file, ftWideMemo);
 }

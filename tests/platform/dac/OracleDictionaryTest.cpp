@@ -1,7 +1,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "platform/dac/MetaData.h"
-#include "tests/platform/dac/SqliteTestDatabase.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("main.db"));
-        createEmptyFile(path);
-        createEmptyFile(dir.filePath(QStringLiteral("other.db")));
+        ASSERT_TRUE(createEmptyDatabaseFile(path));
+        ASSERT_TRUE(createEmptyDatabaseFile(dir.filePath(QStringLiteral("other.db"))));
         connection.setProviderName(QStringLiteral("SQLite"));
         connection.setDatabase(path);
         connection.setOption(QStringLiteral("OracleCompatibility"), QStringLiteral("True"));
@@ -141,6 +141,40 @@ TEST_F(OracleDictionaryTest, PrimaryKeyColumns)
     EXPECT_TRUE(rows(sql({kPrimaryKey, kPrimaryKeyOwner}), QStringLiteral("DOCS"), QStringLiteral("OTHER")).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("select constraint_type, constraint_name from all_constraints where owner = 'OTHER'")),
               QStringList{QStringLiteral("U|sqlite_autoindex_DOCS_1")});
+}
+
+TEST_F(OracleDictionaryTest, ForeignKeysAreReferenceConstraintsWithTheirColumns)
+{
+    run(QStringLiteral("create table PARTS (ID NUMBER(10), DOC_ID NUMBER(10) references DOCS (ID), "
+                       "N NUMBER(3), primary key (ID, N))"));
+    EXPECT_EQ(rows(QStringLiteral("select constraint_name, constraint_type, r_owner, r_constraint_name, status "
+                                  "from all_constraints where table_name = 'parts'")),
+              QStringList({QStringLiteral("PK_PARTS|P|||ENABLED"), QStringLiteral("FK_PARTS_0|R|MAIN|PK_DOCS|ENABLED")}));
+    EXPECT_EQ(rows(QStringLiteral("select constraint_name, column_name, position from all_cons_columns "
+                                  "where table_name = 'PARTS' order by constraint_name, position")),
+              QStringList({QStringLiteral("FK_PARTS_0|DOC_ID|1"), QStringLiteral("PK_PARTS|ID|1"),
+                           QStringLiteral("PK_PARTS|N|2")}));
+}
+
+TEST_F(OracleDictionaryTest, ReadingEveryTableAtOnceGivesWhatEachTableGives)
+{
+    const QString columns = QStringLiteral(
+        "select owner, table_name, column_name, data_type, data_length, data_precision, data_scale, nullable, "
+        "column_id, data_default, char_length from all_tab_columns");
+    QStringList oneByOne;
+    for (const auto& [owner, table] : {std::pair{"MAIN", "DOCS"}, std::pair{"MAIN", "DOCS_V"}, std::pair{"OTHER", "DOCS"}})
+        oneByOne << rows(columns + QStringLiteral(" where table_name = :t and owner = :o order by column_id"),
+                         QString::fromLatin1(table), QString::fromLatin1(owner));
+    EXPECT_EQ(oneByOne.size(), 12);
+    EXPECT_EQ(rows(columns + QStringLiteral(" order by owner, table_name, column_id")), oneByOne);
+    for (const char* view : {"all_constraints", "all_cons_columns", "user_indexes", "user_ind_columns"}) {
+        const QString all = QStringLiteral("select * from %1").arg(QLatin1String(view));
+        QStringList joined = rows(all + QStringLiteral(" where table_name = 'DOCS'"));
+        QStringList whole = rows(all);
+        joined.sort();
+        whole.sort();
+        EXPECT_EQ(whole, joined) << view; // every row of these belongs to a table named DOCS
+    }
 }
 
 TEST_F(OracleDictionaryTest, TablesAndViewsByOwner)

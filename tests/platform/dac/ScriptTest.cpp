@@ -1,7 +1,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/Field.h"
 #include "platform/dac/Script.h"
-#include "tests/platform/dac/SqliteTestDatabase.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <gtest/gtest.h>
 

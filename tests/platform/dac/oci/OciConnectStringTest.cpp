@@ -42,13 +42,13 @@ TEST_P(ConnectStringTest, BuildsOrRefuses)
 
 const ServerCase kServers[] = {
     { "db.example.com:1521:ORCL", true,
-        "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=db.example.com)(PORT=1521))(CONNECT_DATA=(SID=ORCL)))", "" },
+        "(DESCRIPTION=(CONNECT_TIMEOUT=20)(TRANSPORT_CONNECT_TIMEOUT=10)(ADDRESS=(PROTOCOL=TCP)(HOST=db.example.com)(PORT=1521))(CONNECT_DATA=(SID=ORCL)))", "" },
     { "10.0.0.7:1522:sn=sales.example.com", true,
-        "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=10.0.0.7)(PORT=1522))(CONNECT_DATA=(SERVICE_NAME=sales.example.com)))", "" },
+        "(DESCRIPTION=(CONNECT_TIMEOUT=20)(TRANSPORT_CONNECT_TIMEOUT=10)(ADDRESS=(PROTOCOL=TCP)(HOST=10.0.0.7)(PORT=1522))(CONNECT_DATA=(SERVICE_NAME=sales.example.com)))", "" },
     { "db-1_a:1521:sid=X$1#-b", false,
-        "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=db-1_a)(PORT=1521))(CONNECT_DATA=(SID=X$1#-b)))", "" },
+        "(DESCRIPTION=(CONNECT_TIMEOUT=20)(TRANSPORT_CONNECT_TIMEOUT=10)(ADDRESS=(PROTOCOL=TCP)(HOST=db-1_a)(PORT=1521))(CONNECT_DATA=(SID=X$1#-b)))", "" },
     { "127.0.0.1:4217:SN=orclpdb", false,
-        "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=127.0.0.1)(PORT=4217))(CONNECT_DATA=(SERVICE_NAME=orclpdb)))", "" },
+        "(DESCRIPTION=(CONNECT_TIMEOUT=20)(TRANSPORT_CONNECT_TIMEOUT=10)(ADDRESS=(PROTOCOL=TCP)(HOST=127.0.0.1)(PORT=4217))(CONNECT_DATA=(SERVICE_NAME=orclpdb)))", "" },
     // Not the direct form: to the client unchanged.
     { "ORCL_ALIAS", false, "ORCL_ALIAS", "" },
     { "dbhost:1521/orclpdb.example.com", false, "dbhost:1521/orclpdb.example.com", "" },

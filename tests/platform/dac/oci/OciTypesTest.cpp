@@ -65,6 +65,8 @@ const TypeCase kTypes[] = {
     { { SQLT_NUM, 22, 19, 0, 0, 0 }, "NUMBER", -1, 19, 0, ftFloat, K::Scalar, SQLT_FLT, 8 },
     { { SQLT_NUM, 22, 12, 2, 0, 0 }, "NUMBER", -1, 12, 2, ftFloat, K::Scalar, SQLT_FLT, 8 },
     { { SQLT_NUM, 22, 0, -127, 0, 0 }, "NUMBER", -1, -1, -1, ftFloat, K::Scalar, SQLT_FLT, 8 },
+    // INTEGER is NUMBER(*,0): no precision, scale 0.
+    { { SQLT_NUM, 22, 0, 0, 0, 0 }, "INTEGER", -1, -1, -1, ftLargeint, K::Scalar, SQLT_INT, 8 },
     { { SQLT_NUM, 22, 126, -127, 0, 0 }, "FLOAT", -1, 126, -1, ftFloat, K::Scalar, SQLT_FLT, 8 },
     { { SQLT_IBFLOAT, 4, 0, 0, 0, 0 }, "BINARY_FLOAT", -1, -1, -1, ftFloat, K::Scalar, SQLT_FLT, 8 },
     { { SQLT_BFLOAT, 4, 0, 0, 0, 0 }, "BINARY_FLOAT", -1, -1, -1, ftFloat, K::Scalar, SQLT_FLT, 8 },

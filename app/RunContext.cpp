@@ -1,0 +1,7 @@
+#include "app/RunContext.h"
+
+const TRunContext& TRunContext::Unattended()
+{
+    static const TRunContext unattended;
+    return unattended;
+}
