@@ -21,5 +21,10 @@ if(VANTREL_SANITIZE)
     -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
   add_compile_options(${VANTREL_SANITIZER_FLAGS})
+  # clang's check of indirect call types compares C++ type names: the Oracle client functions,
+  # called through our own declarations of a C interface, would all be reported.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fno-sanitize=function)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -65,14 +65,14 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), ui(std::make_unique
     ObjectView->TreeMenu = pmTree;
     ObjectView->OnViewData = [this] { actEditDataExecute(); };
     // The Table menu runs the tree's commands, enabled as the tree's popup items are.
-    const auto followTree = [this](QAction* menuItem, QAction* treeItem) {
+    const auto followTree = [](QAction* menuItem, QAction* treeItem) {
         menuItem->setEnabled(treeItem->isEnabled());
         menuItem->setStatusTip(treeItem->statusTip());
-        connect(treeItem, &QAction::changed, menuItem, [menuItem, treeItem] {
+        QObject::connect(treeItem, &QAction::changed, menuItem, [menuItem, treeItem] {
             menuItem->setEnabled(treeItem->isEnabled() && treeItem->isVisible());
             menuItem->setStatusTip(treeItem->statusTip());
         });
-        connect(menuItem, &QAction::triggered, treeItem, &QAction::trigger);
+        QObject::connect(menuItem, &QAction::triggered, treeItem, &QAction::trigger);
     };
     ObjectView->TreeMenu = pmTree;
     ObjectView->BuildTreeMenu();

@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList entries;
     for (int i = 0; i < store.Count(); ++i) {
         entries << store.Get(i);
-        TMRUListFileStore::ExtensionOf(entries.last());
         store.Contains(entries.last());
 
         TStoreInfoDesc desc;

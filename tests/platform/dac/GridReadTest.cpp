@@ -2,8 +2,8 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/DataSource.h"
 #include "platform/dac/Field.h"
-#include "tests/support/SqliteFixtures.h"
 #include "tests/support/Sanitizers.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
