@@ -121,7 +121,7 @@ TSqlForm::TSqlForm(QWidget* Parent, dac::Connection* Connection)
         {ui->nvEdit, &TSqlForm::Edit},   {ui->nvCancel, &TSqlForm::Cancel}, {ui->nvRefresh, &TSqlForm::Refresh},
     };
     for (const auto& [action, command] : navigator)
-        connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+        connect(action, &QAction::triggered, this, [this, command = command] { (this->*command)(); });
     connect(ui->nvPost, &QAction::triggered, this, [this] { Post(); });
 
     Model = new TResultGridModel(DataSetSql, this);
