@@ -18,7 +18,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 #include <sqlite3.h>
+#include <system_error>
 
 namespace {
 
@@ -51,10 +53,41 @@ QString templateDatabase()
     return path;
 }
 
-// A fresh run folder, made the current folder.
+// What a run may change in the run folder: every entry below it with its type, size, time of
+// last change and link target, and the current folder.
+QStringList runFolderState(const QString& run)
+{
+    namespace fs = std::filesystem;
+    QStringList state{QDir::currentPath()};
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(run.toStdString(), error), end; !error && it != end; it.increment(error)) {
+        const fs::file_status status = it->symlink_status(error);
+        QString entry = QString::fromStdString(it->path().string()) + QLatin1Char('|')
+            + QString::number(int(status.type()));
+        if (fs::is_symlink(status)) {
+            entry += QStringLiteral("|->") + QString::fromStdString(fs::read_symlink(it->path(), error).string());
+        } else {
+            std::error_code ignored;
+            if (fs::is_regular_file(status))
+                entry += QLatin1Char('|') + QString::number(qulonglong(fs::file_size(it->path(), ignored)));
+            entry += QLatin1Char('|')
+                + QString::number(qlonglong(fs::last_write_time(it->path(), ignored).time_since_epoch().count()));
+        }
+        state << entry;
+    }
+    if (error)
+        state << QStringLiteral("unreadable: ") + QString::fromStdString(error.message());
+    return state;
+}
+
+// A fresh run folder, made the current folder. The folder the last run left is kept when that
+// run changed nothing in it.
 void prepareRunFolder(const QString& templatePath)
 {
+    static QStringList preparedState;
     const QString run = fuzzPath(QStringLiteral("run"));
+    if (!preparedState.isEmpty() && runFolderState(run) == preparedState)
+        return;
     QDir(run).removeRecursively();
     QDir().mkpath(run + QStringLiteral("/in/sub"));
     if (!QDir::setCurrent(run))
@@ -65,6 +98,7 @@ void prepareRunFolder(const QString& templatePath)
     writeFuzzFile(QStringLiteral("script.sql"), script);
     writeFuzzFile(QStringLiteral("in/a.txt"), "a");
     writeFuzzFile(QStringLiteral("in/sub/b.bin"), QByteArray(3, '\0'));
+    preparedState = runFolderState(run);
 }
 
 } // namespace
@@ -84,13 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzzBytes(data, size);
     if (bytes.contains('/') || bytes.contains('\\') || bytes.contains('\0'))
         return 0;
-    static const QString templatePath = templateDatabase();
-    prepareRunFolder(templatePath);
-    qputenv(dac::kEmbeddedDatabaseVariable, fuzzPath(QStringLiteral("run/sample.db")).toLocal8Bit());
-
     QStringList arguments = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     if (arguments.size() > 16)
         return 0;
+
+    static const QString templatePath = templateDatabase();
+    prepareRunFolder(templatePath);
+    qputenv(dac::kEmbeddedDatabaseVariable, fuzzPath(QStringLiteral("run/sample.db")).toLocal8Bit());
 
     TDBObjectFactory databases(QStringLiteral("Oracle"));
     TLobObjectFactory lobs(databases);

@@ -50,24 +50,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // A value read from a file, written under a new key, reads back the same.
+    // A value read from a file, written under a new key, reads back the same. The values go to
+    // one fresh file under keys of their own, read once at the end.
     const QString section = QStringLiteral("Written");
     const QString key = QStringLiteral("Value");
     const QString copyPath = fuzzPath(QStringLiteral("copy.ini"));
-    int checked = 0;
-    for (auto it = before.cbegin(); it != before.cend() && checked < 8; ++it, ++checked) {
-        QFile::remove(copyPath);
+    QFile::remove(copyPath);
+    QList<QPair<QString, QString>> written;
+    {
         IniFile copy(copyPath);
-        copy.writeString(section, key, it.value());
-        const QString read = IniFile(copyPath).readString(section, key);
-        fuzzCheck(read == it.value(), "a value read is written back unchanged", describe(section, key, it.value(), read));
+        for (auto it = before.cbegin(); it != before.cend() && written.size() < 8; ++it) {
+            written.append(qMakePair(key + QString::number(written.size()), it.value()));
+            copy.writeString(section, written.last().first, it.value());
+        }
+    }
+    const IniFile copy(copyPath);
+    for (const auto& [copyKey, value] : written) {
+        const QString read = copy.readString(section, copyKey);
+        fuzzCheck(read == value, "a value read is written back unchanged", describe(section, copyKey, value, read));
     }
 
     // Any text written into the file reads back as one trimmed line, and every other key keeps
     // its value.
     const QString text = QString::fromUtf8(bytes.left(200));
-    IniFile changed(path);
-    changed.writeString(section, key, text);
+    // The original was only read so far: it writes what a fresh reader of the file would.
+    original.writeString(section, key, text);
     QString expected = text;
     expected.replace(QLatin1String("\r\n"), QLatin1String(" "));
     expected.replace(QLatin1Char('\n'), QLatin1Char(' '));

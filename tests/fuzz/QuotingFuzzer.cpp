@@ -5,7 +5,11 @@
 #include "db/dialects/DBHelper.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <QSet>
+#include <memory>
 #include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,19 @@ QString onlyTableName()
     return rows == 1 ? name : QStringLiteral("(%1 tables)").arg(rows);
 }
 
+// Every dialect's helper, made once for the run.
+const std::vector<std::pair<const char*, std::unique_ptr<TDBHelper>>>& helpers()
+{
+    static const auto made = [] {
+        std::vector<std::pair<const char*, std::unique_ptr<TDBHelper>>> list;
+        for (const char* provider : {"Access", "DB2", "DBF", "SQL Server", "MySQL", "ODBC", "Oracle", "PostgreSQL",
+                                     "SQLite", "Redshift"})
+            list.emplace_back(provider, TDBObjectFactory::CreateDBHelper(QString::fromLatin1(provider)));
+        return list;
+    }();
+    return made;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -52,10 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // SQLite keeps these for itself, and cuts a statement at a NUL.
     if (name.contains(QChar(0)) || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
         return 0;
-    static const char* const providers[] = {"Access", "DB2", "DBF", "SQL Server", "MySQL", "ODBC",
-                                            "Oracle", "PostgreSQL", "SQLite", "Redshift"};
-    for (const char* provider : providers) {
-        const auto helper = TDBObjectFactory::CreateDBHelper(QString::fromLatin1(provider));
+    // Dialects that quote alike give SQLite the same statement: each text is tried once.
+    QSet<QString> tried;
+    for (const auto& [provider, helper] : helpers()) {
         const QString quoted = helper->QuoteName(name);
         if (quoted == name)
             continue; // already quoted: it names what it says
@@ -63,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (quoted.startsWith(QLatin1Char('[')) && name.contains(QLatin1Char(']'))
             && qstrcmp(provider, "SQLite") != 0)
             continue;
+        if (tried.contains(quoted))
+            continue;
+        tried.insert(quoted);
         QString error;
         const bool created = run(QStringLiteral("create table %1 (x)").arg(quoted), &error);
         const QString made = created ? onlyTableName() : QString();
