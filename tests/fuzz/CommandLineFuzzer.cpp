@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <filesystem>
+#include <string>
 #include <sqlite3.h>
 #include <system_error>
 
@@ -55,28 +56,29 @@ QString templateDatabase()
 
 // What a run may change in the run folder: every entry below it with its type, size, time of
 // last change and link target, and the current folder.
-QStringList runFolderState(const QString& run)
+std::string runFolderState(const QString& run)
 {
     namespace fs = std::filesystem;
-    QStringList state{QDir::currentPath()};
+    std::string state = QDir::currentPath().toStdString();
     std::error_code error;
     for (fs::recursive_directory_iterator it(run.toStdString(), error), end; !error && it != end; it.increment(error)) {
         const fs::file_status status = it->symlink_status(error);
-        QString entry = QString::fromStdString(it->path().string()) + QLatin1Char('|')
-            + QString::number(int(status.type()));
+        state += '\n';
+        state += it->path().native();
+        state += '|';
+        state += std::to_string(int(status.type()));
+        std::error_code ignored;
         if (fs::is_symlink(status)) {
-            entry += QStringLiteral("|->") + QString::fromStdString(fs::read_symlink(it->path(), error).string());
-        } else {
-            std::error_code ignored;
-            if (fs::is_regular_file(status))
-                entry += QLatin1Char('|') + QString::number(qulonglong(fs::file_size(it->path(), ignored)));
-            entry += QLatin1Char('|')
-                + QString::number(qlonglong(fs::last_write_time(it->path(), ignored).time_since_epoch().count()));
+            state += "|->";
+            state += fs::read_symlink(it->path(), ignored).native();
+            continue;
         }
-        state << entry;
+        if (fs::is_regular_file(status))
+            state += '|' + std::to_string(fs::file_size(it->path(), ignored));
+        state += '|' + std::to_string(fs::last_write_time(it->path(), ignored).time_since_epoch().count());
     }
     if (error)
-        state << QStringLiteral("unreadable: ") + QString::fromStdString(error.message());
+        state += "\nunreadable: " + error.message();
     return state;
 }
 
@@ -84,9 +86,9 @@ QStringList runFolderState(const QString& run)
 // run changed nothing in it.
 void prepareRunFolder(const QString& templatePath)
 {
-    static QStringList preparedState;
+    static std::string preparedState;
     const QString run = fuzzPath(QStringLiteral("run"));
-    if (!preparedState.isEmpty() && runFolderState(run) == preparedState)
+    if (!preparedState.empty() && runFolderState(run) == preparedState)
         return;
     QDir(run).removeRecursively();
     QDir().mkpath(run + QStringLiteral("/in/sub"));
