@@ -120,8 +120,10 @@ TSqlForm::TSqlForm(QWidget* Parent, dac::Connection* Connection)
         {ui->nvLast, &TSqlForm::Last},   {ui->nvInsert, &TSqlForm::Insert}, {ui->nvDelete, &TSqlForm::Delete},
         {ui->nvEdit, &TSqlForm::Edit},   {ui->nvCancel, &TSqlForm::Cancel}, {ui->nvRefresh, &TSqlForm::Refresh},
     };
-    for (const auto& [action, command] : navigator)
-        connect(action, &QAction::triggered, this, [this, command = command] { (this->*command)(); });
+    for (const auto& entry : navigator) {
+        const auto command = entry.second;
+        connect(entry.first, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    }
     connect(ui->nvPost, &QAction::triggered, this, [this] { Post(); });
 
     Model = new TResultGridModel(DataSetSql, this);
