@@ -95,10 +95,18 @@ QByteArray ReadSettingsFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
-    // Read no more than the limit allows, even when the file grew since it was checked.
-    QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
+    // Read no more than the limit allows, even when the file grew since it was checked; read in
+    // pieces, since one read of the whole limit would set that much memory aside for any file.
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() <= kMaxSettingsFileBytes) {
+        const QByteArray piece = file.read(qMin<qint64>(kPiece, kMaxSettingsFileBytes + 1 - bytes.size()));
+        if (file.error() != QFileDevice::NoError)
+            throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > kMaxSettingsFileBytes)
         throw cannotRead(fileName, tooLarge(file.size()));
     return bytes;
