@@ -5,6 +5,7 @@
 #include "platform/dac/Field.h"
 #include "tests/e2e/VantrelProcess.h"
 #include "tests/support/OracleEngine.h"
+#include "tests/support/SqliteFixtures.h"
 #include "tests/support/TestPaths.h"
 #include "transfer/BatchFile.h"
 
@@ -50,20 +51,8 @@ protected:
 
     QString path(const QString& name) const { return home.filePath(name); }
 
-    void exec(const QString& sql)
-    {
-        dac::DataSet q(&db);
-        q.setSql(sql);
-        q.execute();
-    }
-
-    QString scalar(const QString& sql)
-    {
-        dac::DataSet q(&db);
-        q.setSql(sql);
-        q.open();
-        return q.field(0).asString();
-    }
+    void exec(const QString& sql) { execSql(db, sql); }
+    QString scalar(const QString& sql) { return scalarOf(db, sql); }
 
     VantrelRun run(const QStringList& arguments, const QString& workingFolder = {})
     {

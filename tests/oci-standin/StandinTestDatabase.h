@@ -6,6 +6,7 @@
 #include "platform/dac/Field.h"
 #include "platform/dac/Script.h"
 #include "platform/dac/Configuration.h"
+#include "tests/support/SqliteFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,9 +20,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("standin.db"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
+        ASSERT_TRUE(createEmptyDatabaseFile(path));
         setup.setProviderName(QStringLiteral("SQLite"));
         setup.setDatabase(path);
         setup.open();
@@ -50,13 +49,7 @@ protected:
     }
 
     // The first column of the first row, read through the sqlite backend.
-    QString sqliteScalar(const QString& sql)
-    {
-        dac::DataSet ds(&setup);
-        ds.setSql(sql);
-        ds.open();
-        return ds.isEmpty() ? QString() : ds.field(0).asString();
-    }
+    QString sqliteScalar(const QString& sql) { return scalarOf(setup, sql); }
 
     QTemporaryDir dir;
     QString path;
