@@ -64,9 +64,11 @@ void TLogonOption::SaveToIni(const QString& FileName, const QString& Section)
 {
     IniFile ini(FileName);
     ini.setOwnerOnly(StoresSecrets());
-    ini.writeBool(Section, QStringLiteral("SavePassword"), SavePassword);
-    ini.writeBool(Section, QStringLiteral("PasswordEncrypted"), SavePassword);
-    ini.writeString(Section, QStringLiteral("Password"), StoresSecrets() ? EncryptPassword(Password) : QString());
+    ini.writeTogether([&] {
+        ini.writeBool(Section, QStringLiteral("SavePassword"), SavePassword);
+        ini.writeBool(Section, QStringLiteral("PasswordEncrypted"), SavePassword);
+        ini.writeString(Section, QStringLiteral("Password"), StoresSecrets() ? EncryptPassword(Password) : QString());
+    });
 }
 
 QString TLogonOption::GetSummary() const
@@ -130,9 +132,11 @@ void TDBLogonOption::SaveToIni(const QString& FileName, const QString& Section)
     TLogonOption::SaveToIni(FileName, Section);
     {
         IniFile ini(FileName);
-        ini.writeBool(Section, QStringLiteral("UseUnicode"), StrToBoolDef(UseUnicode, false));
-        ini.writeBool(Section, QStringLiteral("UseSSH"), UseSSH);
-        ini.writeString(Section, QStringLiteral("DBType"), GetDBType());
+        ini.writeTogether([&] {
+            ini.writeBool(Section, QStringLiteral("UseUnicode"), StrToBoolDef(UseUnicode, false));
+            ini.writeBool(Section, QStringLiteral("UseSSH"), UseSSH);
+            ini.writeString(Section, QStringLiteral("DBType"), GetDBType());
+        });
     }
     if (UseSSH)
         SSHOption->SaveToIni(FileName, Section);
@@ -272,12 +276,14 @@ void TOracleDBLogonOption::SaveToIni(const QString& FileName, const QString& Sec
 {
     TDBLogonOption::SaveToIni(FileName, Section);
     IniFile ini(FileName);
-    ini.writeString(Section, QStringLiteral("Username"), Username);
-    ini.writeString(Section, QStringLiteral("Protocol"), Protocol);
-    ini.writeString(Section, QStringLiteral("Server"), Server);
-    ini.writeString(Section, QStringLiteral("Port"), Port);
-    ini.writeString(Section, QStringLiteral("Database"), Database);
-    ini.writeString(Section, QStringLiteral("Mode"), Mode);
+    ini.writeTogether([&] {
+        ini.writeString(Section, QStringLiteral("Username"), Username);
+        ini.writeString(Section, QStringLiteral("Protocol"), Protocol);
+        ini.writeString(Section, QStringLiteral("Server"), Server);
+        ini.writeString(Section, QStringLiteral("Port"), Port);
+        ini.writeString(Section, QStringLiteral("Database"), Database);
+        ini.writeString(Section, QStringLiteral("Mode"), Mode);
+    });
 }
 
 void TOracleDBLogonOption::ReadFromParams(const QStringList& Params)

@@ -203,10 +203,12 @@ void TSSHConnectionOption::SaveToIni(const QString& FileName, const QString& Sec
     IniFile ini(FileName);
     if (!stored.isEmpty())
         ini.setOwnerOnly(true);
-    ini.writeString(Section, QStringLiteral("SSHHost"), Host);
-    ini.writeInteger(Section, QStringLiteral("SSHPort"), Port);
-    ini.writeString(Section, QStringLiteral("SSHUserName"), UserName);
-    ini.writeBool(Section, QStringLiteral("SSHSavePassword"), SavePassword);
-    ini.writeBool(Section, QStringLiteral("SSHPasswordEncrypted"), true);
-    ini.writeString(Section, QStringLiteral("SSHPassword"), stored);
+    ini.writeTogether([&] {
+        ini.writeString(Section, QStringLiteral("SSHHost"), Host);
+        ini.writeInteger(Section, QStringLiteral("SSHPort"), Port);
+        ini.writeString(Section, QStringLiteral("SSHUserName"), UserName);
+        ini.writeBool(Section, QStringLiteral("SSHSavePassword"), SavePassword);
+        ini.writeBool(Section, QStringLiteral("SSHPasswordEncrypted"), true);
+        ini.writeString(Section, QStringLiteral("SSHPassword"), stored);
+    });
 }

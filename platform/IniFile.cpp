@@ -277,8 +277,25 @@ void IniFile::eraseSection(const QString& section)
     save();
 }
 
-void IniFile::save() const
+void IniFile::writeTogether(const std::function<void()>& writes)
 {
+    const QStringList before = lines_;
+    ++holds_;
+    try {
+        writes();
+    } catch (...) {
+        --holds_;
+        lines_ = before; // the object keeps agreeing with the file
+        throw;
+    }
+    if (--holds_ == 0)
+        save();
+}
+
+void IniFile::save()
+{
+    if (holds_ > 0)
+        return;
     const QFileInfo info(fileName_);
     if (!QDir().mkpath(info.absolutePath()))
         throw FileError(QStringLiteral("Cannot create folder \"%1\"").arg(info.absolutePath()));

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Settings and task files are small: a larger one is refused before it is read.
 inline constexpr qint64 kMaxSettingsFileBytes = 4 * 1024 * 1024;
 
@@ -24,7 +26,8 @@ QByteArray ReadSettingsFile(const QString& fileName);
 //   section at the end of the file, after one blank line.
 // - Files are read as UTF-8 (a byte-order mark is skipped) with CR LF, LF or CR line ends,
 //   and written as UTF-8 with CR LF.
-// - Every write reaches the disk at once; missing folders are created.
+// - Every write reaches the disk at once (writes made inside writeTogether, once at its end);
+//   missing folders are created.
 //
 // The file is read once, when the object is made; make a new object to see later changes. A
 // file that is not a regular file or is larger than kMaxSettingsFileBytes raises FileError.
@@ -59,6 +62,10 @@ public:
     void deleteKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
+    // Runs `writes` (calls on this object) with the saving held back, then saves once: the file
+    // changes once, or not at all (and the object is as before) when `writes` raises.
+    void writeTogether(const std::function<void()>& writes);
+
 private:
     struct Range {
         int header = -1; // index of the "[name]" line, -1 when the section is missing
@@ -67,9 +74,10 @@ private:
 
     Range findSection(const QString& section) const;
     int findKey(const Range& range, const QString& key) const;
-    void save() const;
+    void save();
 
     QString fileName_;
     QStringList lines_;
     bool ownerOnly_ = false;
+    int holds_ = 0;
 };

@@ -76,8 +76,10 @@ QString taskKeyText(const TaskKey<Session>& key, const Session& session)
 template <class Session>
 void writeTaskKeys(IniFile& ini, const QString& section, const Session& session, std::span<const TaskKey<Session>> keys)
 {
-    for (const TaskKey<Session>& key : keys)
-        ini.writeString(section, QLatin1String(key.name), taskKeyText(key, session));
+    ini.writeTogether([&] {
+        for (const TaskKey<Session>& key : keys)
+            ini.writeString(section, QLatin1String(key.name), taskKeyText(key, session));
+    });
 }
 
 template <class Session>

@@ -67,6 +67,35 @@ TEST_F(IniFileTest, AWriteCreatesMissingFoldersAndReachesTheDiskAtOnce)
     EXPECT_EQ(IniFile(file).readString(QStringLiteral("export"), QStringLiteral("uselobvalueasname")), QStringLiteral("0"));
 }
 
+TEST_F(IniFileTest, WritesMadeTogetherReachTheDiskOnceAtTheEnd)
+{
+    const QString file = path(QStringLiteral("together.ini"));
+    writeBytes(file, "[S]\r\nA=old\r\n");
+    IniFile ini(file);
+    ini.writeTogether([&] {
+        ini.writeString(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("new"));
+        ini.writeTogether([&] { ini.writeInteger(QStringLiteral("S"), QStringLiteral("B"), 2); });
+        EXPECT_EQ(readBytes(file), QByteArray("[S]\r\nA=old\r\n")) << "saved before the end";
+    });
+    EXPECT_EQ(readBytes(file), QByteArray("[S]\r\nA=new\r\nB=2\r\n"));
+}
+
+TEST_F(IniFileTest, WritesMadeTogetherThatRaiseLeaveFileAndObjectAsBefore)
+{
+    const QString file = path(QStringLiteral("raise.ini"));
+    writeBytes(file, "[S]\r\nA=old\r\n");
+    IniFile ini(file);
+    EXPECT_THROW(ini.writeTogether([&] {
+        ini.writeString(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("half"));
+        throw FileError(QStringLiteral("stopped"));
+    }),
+                 FileError);
+    EXPECT_EQ(readBytes(file), QByteArray("[S]\r\nA=old\r\n"));
+    EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("A")), QStringLiteral("old"));
+    ini.writeString(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("1"));
+    EXPECT_EQ(readBytes(file), QByteArray("[S]\r\nA=old\r\nB=1\r\n"));
+}
+
 TEST_F(IniFileTest, AFileStartingWithAnEmptyLineGetsItsFirstSectionRightAfterIt)
 {
     const QString file = path(QStringLiteral("task.elt"));
