@@ -11,41 +11,61 @@
 
 namespace {
 
-QString sectionName(const QString& line)
+// The line without the blanks and control characters around it (the rule of Trim), as a view:
+// the look-ups below run over every line for every key read and allocate nothing.
+QStringView trimmed(QStringView line)
 {
-    const QString t = Trim(line);
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && line.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && line.at(end - 1).unicode() <= 0x20)
+        --end;
+    return line.sliced(begin, end - begin);
+}
+
+bool isSectionLine(QStringView line)
+{
+    const QStringView t = trimmed(line);
+    return t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'));
+}
+
+QStringView sectionName(QStringView line)
+{
+    const QStringView t = trimmed(line);
     if (!t.startsWith(QLatin1Char('[')))
         return {};
     const qsizetype close = t.indexOf(QLatin1Char(']'));
     if (close < 0)
         return {};
-    return Trim(t.mid(1, close - 1));
+    return trimmed(t.sliced(1, close - 1));
 }
 
-bool isSectionLine(const QString& line)
+bool isComment(QStringView line)
 {
-    const QString t = Trim(line);
-    return t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'));
-}
-
-bool isComment(const QString& line)
-{
-    const QString t = Trim(line);
+    const QStringView t = trimmed(line);
     return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+}
+
+// The key of a "key=value" line; empty for lines that hold no key.
+QStringView keyOf(QStringView line)
+{
+    if (isComment(line) || isSectionLine(line))
+        return {};
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QStringView() : trimmed(line.first(eq));
 }
 
 // Splits "key=value"; false for lines that hold no key.
 bool splitKeyLine(const QString& line, QString* key, QString* value)
 {
-    if (isComment(line) || isSectionLine(line))
+    const QStringView name = keyOf(line);
+    if (name.isEmpty())
         return false;
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return false;
-    *key = Trim(line.left(eq));
+    *key = name.toString();
     if (value)
-        *value = Trim(line.mid(eq + 1));
-    return !key->isEmpty();
+        *value = trimmed(QStringView(line).sliced(line.indexOf(QLatin1Char('=')) + 1)).toString();
+    return true;
 }
 
 // One value must stay on one line: every line break becomes one blank.
@@ -97,10 +117,13 @@ QByteArray ReadSettingsFile(const QString& fileName)
         throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
     // Read no more than the limit allows, even when the file grew since it was checked; read in
     // pieces, since one read of the whole limit would set that much memory aside for any file.
+    // The first piece is the size the file has now, plus one byte to see it grew.
     constexpr qint64 kPiece = 64 * 1024;
+    qint64 pieceSize = qMin(file.size(), kMaxSettingsFileBytes) + 1;
     QByteArray bytes;
     while (bytes.size() <= kMaxSettingsFileBytes) {
-        const QByteArray piece = file.read(qMin<qint64>(kPiece, kMaxSettingsFileBytes + 1 - bytes.size()));
+        const QByteArray piece = file.read(qMin<qint64>(pieceSize, kMaxSettingsFileBytes + 1 - bytes.size()));
+        pieceSize = kPiece;
         if (file.error() != QFileDevice::NoError)
             throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
         if (piece.isEmpty())
@@ -144,9 +167,9 @@ int IniFile::findKey(const Range& range, const QString& key) const
 {
     if (range.header < 0)
         return -1;
-    QString name;
     for (int i = range.header + 1; i < range.end; ++i) {
-        if (splitKeyLine(lines_[i], &name, nullptr) && name.compare(key, Qt::CaseInsensitive) == 0)
+        const QStringView name = keyOf(lines_[i]);
+        if (!name.isEmpty() && name.compare(key, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -157,10 +180,8 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     const int i = findKey(findSection(section), key);
     if (i < 0)
         return defaultValue;
-    QString name;
-    QString value;
-    splitKeyLine(lines_[i], &name, &value);
-    return value;
+    const QString& line = lines_[i];
+    return trimmed(QStringView(line).sliced(line.indexOf(QLatin1Char('=')) + 1)).toString();
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
@@ -229,7 +250,7 @@ QStringList IniFile::sections() const
     QStringList names;
     for (const QString& line : lines_) {
         if (isSectionLine(line))
-            names << sectionName(line);
+            names << sectionName(line).toString();
     }
     return names;
 }

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzzBytes(data, size);
     const QList<QByteArray> pieces = bytes.split('\0');
     QString script;
+    int longPasswords = 0; // a few per input: more only make the script slow to build, not new
     for (int i = 0; i < pieces.size(); ++i) {
         QString piece = QString::fromUtf8(pieces[i]);
         piece.remove(markerLetter);
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (i + 1 < pieces.size()) {
             // The first byte of the next piece chooses the password's form and length.
             const uchar choice = pieces[i + 1].isEmpty() ? 0 : uchar(pieces[i + 1].front());
-            const int length = 1 + (choice >> 2) * (choice >= 0xF0 ? 400 : 1);
+            const bool isLong = choice >= 0xF0 && longPasswords++ < 2;
+            const int length = 1 + (choice >> 2) * (isLong ? 400 : 1);
             script += QStringLiteral("\nalter user u identified by ") + password(choice, length) + QStringLiteral(";\n");
         }
     }
