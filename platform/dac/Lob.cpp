@@ -8,6 +8,14 @@
 #include <QTemporaryFile>
 #include <QDir>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace dac {
 
 namespace {
@@ -52,6 +60,62 @@ qint64 readDevice(QIODevice& device, qint64 start, qint64 size, qint64 offset, c
     return done;
 }
 
+QString openFailure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot open file \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+#ifdef Q_OS_UNIX
+
+// An import opens one file per row: one open, one fstat, a pread per chunk (a small file in
+// one) and a close are all the system calls it costs.
+class FileLob : public Lob {
+public:
+    explicit FileLob(const QString& path) : path_(path)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            throw FileError(openFailure(path, errorText(errno)));
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+            const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+            ::close(fd_);
+            throw FileError(openFailure(path, errorText(error)));
+        }
+        size_ = S_ISREG(info.st_mode) ? info.st_size : 0;
+    }
+    FileLob(const FileLob&) = delete;
+    FileLob& operator=(const FileLob&) = delete;
+    ~FileLob() override { ::close(fd_); }
+
+    qint64 size() const override { return size_; }
+    qint64 read(qint64 offset, char* data, qint64 maxSize) const override
+    {
+        const qint64 wanted = qMin(maxSize, size_ - offset);
+        qint64 done = 0;
+        while (done < wanted) {
+            const ssize_t n = ::pread(fd_, data + done, size_t(wanted - done), off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path_, errorText(errno)));
+            if (n == 0)
+                break;
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    static QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+    QString path_;
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+#else
+
 class FileLob : public Lob {
 public:
     explicit FileLob(const QString& path) : file_(path)
@@ -59,7 +123,7 @@ public:
         // Unbuffered: chunks go straight into the caller's memory, and a small file is read with
         // one call instead of a read that fills a buffer and one more that finds the end.
         if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(QDir::toNativeSeparators(path), file_.errorString()));
+            throw FileError(openFailure(path, file_.errorString()));
         size_ = file_.size();
     }
     qint64 size() const override { return size_; }
@@ -73,6 +137,8 @@ private:
     mutable QFile file_;
     qint64 size_ = 0;
 };
+
+#endif
 
 class DeviceLob : public Lob {
 public:
