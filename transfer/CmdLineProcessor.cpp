@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "platform/os/PathRules.h"
 #include "transfer/Outputers.h"
 #include "transfer/SessionExecutors.h"
 #include "transfer/TaskSession.h"
@@ -39,7 +40,7 @@ TExitCode TCmdLineProcessor::Execute(const QStringList& Arguments)
 
 bool TCmdLineProcessor::Init()
 {
-    LogFile = ParamValue(QStringLiteral("logfile"));
+    LogFile = os::userFilePath(ParamValue(QStringLiteral("logfile")));
     Logger = TLog::GetLogger(QStringLiteral("cmdline"));
     if (!LogFile.isEmpty()) {
         const QFileInfo info(LogFile);
@@ -97,7 +98,7 @@ bool TLobCmdLineProcessor::HasLogonParams() const
 
 TExitCode TLobCmdLineProcessor::Process()
 {
-    TaskFile = ParamValue(QStringLiteral("task"));
+    TaskFile = os::userFilePath(ParamValue(QStringLiteral("task")));
     // Absolute, so that the log and the saved-task list name the file from any folder.
     if (!TaskFile.isEmpty())
         TaskFile = QDir::cleanPath(QFileInfo(TaskFile).absoluteFilePath());
@@ -107,7 +108,7 @@ TExitCode TLobCmdLineProcessor::Process()
         return ecFailed;
     if (!TaskFile.isEmpty())
         return RunTask();
-    SqlFile = ParamValue(QStringLiteral("sql"));
+    SqlFile = os::userFilePath(ParamValue(QStringLiteral("sql")));
     if (!SqlFile.isEmpty())
         return RunSqlFile();
     return ecSuccess;

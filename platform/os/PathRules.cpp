@@ -51,4 +51,9 @@ QString fileExtension(const QString& Path)
     return Path.mid(dot);
 }
 
+QString userFilePath(const QString& Path)
+{
+    return Path.startsWith(QLatin1Char(':')) ? QStringLiteral("./") + Path : Path;
+}
+
 } // namespace os

@@ -18,4 +18,9 @@ Qt::CaseSensitivity pathCase();
 // Paths written on Windows read the same on every system.
 QString fileExtension(const QString& Path);
 
+// A path the user typed, as a path of the file system: Qt takes a path that begins with ":"
+// for one of its built-in resources, so such a path gets "./" in front (":run.log" is the
+// file of that name in the current folder). Other paths are returned as they are.
+QString userFilePath(const QString& Path);
+
 } // namespace os

@@ -313,6 +313,18 @@ TEST_F(CommandLineTest, ARelativeTaskPathIsListedAndLoggedInFull)
     EXPECT_FALSE(saved.contains("\nst2.elt") || saved.startsWith("st2.elt") || saved.contains("..")) << saved.toStdString();
 }
 
+TEST_F(CommandLineTest, TaskAndLogFileNamesBeginningWithAColonAreFilesOfTheCurrentFolder)
+{
+    const QString out = path(QStringLiteral("out"));
+    const auto inHome = [this](const char* name) { return home.path() + QLatin1Char('/') + QLatin1String(name); };
+    writeBytes(inHome(":photos.elt"), exportSection(out, "NameType=1\r\nExtType=1\r\nExt=bin\r\n") + sourceDB);
+    const VantrelRun r = run({QStringLiteral("task=:photos.elt"), QStringLiteral("logfile=:run=.log")}, home.path());
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+    EXPECT_TRUE(QFileInfo(inHome(":run=.log")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(inHome(":"))) << "no folder named \":\"";
+    EXPECT_EQ(filesBelow(out).size(), 5);
+}
+
 TEST_F(CommandLineTest, ArgumentNamesWithBlanksAreAcceptedAndUsed)
 {
     const QString sql = path(QStringLiteral("script.sql"));

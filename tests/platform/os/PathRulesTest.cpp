@@ -32,3 +32,14 @@ TEST(PathRules, SeparatorsAndCaseFollowTheSystem)
     EXPECT_EQ(os::pathCase(), Qt::CaseSensitive);
 #endif
 }
+
+TEST(UserFilePath, APathBeginningWithAColonNamesAFileNotAResource)
+{
+    struct Case { const char* path; const char* expected; };
+    const Case cases[] = {
+        {":g=", "./:g="}, {":/x.log", "./:/x.log"}, {"run.log", "run.log"},
+        {"/t/:x", "/t/:x"}, {"C:\\logs\\a.log", "C:\\logs\\a.log"}, {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(os::userFilePath(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected)) << c.path;
+}
