@@ -11,39 +11,29 @@
 
 namespace {
 
-// The line without the blanks and control characters around it (the rule of Trim), as a view:
-// the look-ups below run over every line for every key read and allocate nothing.
-QStringView trimmed(QStringView line)
-{
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && line.at(end - 1).unicode() <= 0x20)
-        --end;
-    return line.sliced(begin, end - begin);
-}
+// The look-ups below run over every line for every key read: they work on views and allocate
+// nothing.
 
 bool isSectionLine(QStringView line)
 {
-    const QStringView t = trimmed(line);
+    const QStringView t = TrimmedView(line);
     return t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'));
 }
 
 QStringView sectionName(QStringView line)
 {
-    const QStringView t = trimmed(line);
+    const QStringView t = TrimmedView(line);
     if (!t.startsWith(QLatin1Char('[')))
         return {};
     const qsizetype close = t.indexOf(QLatin1Char(']'));
     if (close < 0)
         return {};
-    return trimmed(t.sliced(1, close - 1));
+    return TrimmedView(t.sliced(1, close - 1));
 }
 
 bool isComment(QStringView line)
 {
-    const QStringView t = trimmed(line);
+    const QStringView t = TrimmedView(line);
     return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
 }
 
@@ -53,7 +43,7 @@ QStringView keyOf(QStringView line)
     if (isComment(line) || isSectionLine(line))
         return {};
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? QStringView() : trimmed(line.first(eq));
+    return eq < 0 ? QStringView() : TrimmedView(line.first(eq));
 }
 
 // Splits "key=value"; false for lines that hold no key.
@@ -64,7 +54,7 @@ bool splitKeyLine(const QString& line, QString* key, QString* value)
         return false;
     *key = name.toString();
     if (value)
-        *value = trimmed(QStringView(line).sliced(line.indexOf(QLatin1Char('=')) + 1)).toString();
+        *value = TrimmedView(QStringView(line).sliced(line.indexOf(QLatin1Char('=')) + 1)).toString();
     return true;
 }
 
@@ -181,7 +171,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     if (i < 0)
         return defaultValue;
     const QString& line = lines_[i];
-    return trimmed(QStringView(line).sliced(line.indexOf(QLatin1Char('=')) + 1)).toString();
+    return TrimmedView(QStringView(line).sliced(line.indexOf(QLatin1Char('=')) + 1)).toString();
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const

@@ -1,7 +1,7 @@
 // Basic text helpers: trimming, booleans from text and splitting into lines.
 #include "platform/Text.h"
 
-QString Trim(const QString& s)
+QStringView TrimmedView(QStringView s)
 {
     qsizetype begin = 0;
     qsizetype end = s.size();
@@ -9,7 +9,13 @@ QString Trim(const QString& s)
         ++begin;
     while (end > begin && s.at(end - 1).unicode() <= 0x20)
         --end;
-    return s.mid(begin, end - begin);
+    return s.sliced(begin, end - begin);
+}
+
+QString Trim(const QString& s)
+{
+    const QStringView trimmed = TrimmedView(s);
+    return trimmed.size() == s.size() ? s : trimmed.toString();
 }
 
 bool StrToBoolDef(const QString& text, bool defaultValue)

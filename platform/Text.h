@@ -6,6 +6,8 @@
 
 // Removes characters <= 0x20 (blanks and control characters) at both ends.
 QString Trim(const QString& s);
+// The same rule as Trim, without a copy: s without the blanks and control characters around it.
+QStringView TrimmedView(QStringView s);
 
 // Text to boolean with a default: "-1" and other non-zero numbers, "True" (any case) are
 // true; "0" and "False" (any case) false; anything else, the empty text included, the default.
