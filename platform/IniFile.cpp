@@ -107,18 +107,20 @@ QByteArray ReadSettingsFile(const QString& fileName)
         throw FileError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
     // Read no more than the limit allows, even when the file grew since it was checked; read in
     // pieces, since one read of the whole limit would set that much memory aside for any file.
-    // The first piece is the size the file has now, plus one byte to see it grew.
+    // The first piece is the size the file has now, plus one byte to see it grew; a piece that
+    // comes back shorter than asked ends the file.
     constexpr qint64 kPiece = 64 * 1024;
     qint64 pieceSize = qMin(file.size(), kMaxSettingsFileBytes) + 1;
     QByteArray bytes;
     while (bytes.size() <= kMaxSettingsFileBytes) {
-        const QByteArray piece = file.read(qMin<qint64>(pieceSize, kMaxSettingsFileBytes + 1 - bytes.size()));
-        pieceSize = kPiece;
+        const qint64 asked = qMin<qint64>(pieceSize, kMaxSettingsFileBytes + 1 - bytes.size());
+        const QByteArray piece = file.read(asked);
         if (file.error() != QFileDevice::NoError)
             throw FileError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
-        if (piece.isEmpty())
-            break;
         bytes += piece;
+        if (piece.size() < asked)
+            break;
+        pieceSize = kPiece;
     }
     if (bytes.size() > kMaxSettingsFileBytes)
         throw cannotRead(fileName, tooLarge(file.size()));
