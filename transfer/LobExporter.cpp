@@ -6,6 +6,7 @@
 #include "db/DBObjectFactory.h"
 #include "platform/Exception.h"
 #include "platform/dac/Field.h"
+#include "platform/os/PathRules.h"
 #include "transfer/ExportSession.h"
 #include "transfer/ExportTarget.h"
 
@@ -87,7 +88,7 @@ void TLobExporter::Prepare()
     const QString& folder = ExportSession->UnloadFolder;
     if (folder.isEmpty())
         throw Exception(QStringLiteral("The export task has no target folder."));
-    Target.Open(folder);
+    Target.Open(os::userFilePath(folder));
     ConfigureQuery();
     OpenQuery();
     BindFields();

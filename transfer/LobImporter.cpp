@@ -177,7 +177,7 @@ QString TLobImporter::BuildUpdateSQL()
 
 void TLobImporter::ScanFolder()
 {
-    const QString& folder = ImportSession->LoadFolder;
+    const QString folder = os::userFilePath(ImportSession->LoadFolder);
     if (folder.isEmpty())
         throw Exception(QStringLiteral("The import task has no folder to load."));
     Scanner->Clear();

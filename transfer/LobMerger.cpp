@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/Text.h"
 #include "platform/dac/Field.h"
+#include "platform/os/PathRules.h"
 
 #include <QDir>
 
@@ -37,7 +38,7 @@ void TLobMerger::OpenMergeQuery()
     if (!Query->fieldByName(LobColumn).isBlob())
         throw Exception(QStringLiteral("Field '%1' is not a LOB field").arg(LobColumn));
 
-    Output = std::make_unique<QFile>(FileName);
+    Output = std::make_unique<QFile>(os::userFilePath(FileName));
     if (!Output->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(QStringLiteral("Cannot create file \"%1\": %2").arg(QDir::toNativeSeparators(FileName), Output->errorString()));
     AppendCurrentLob();

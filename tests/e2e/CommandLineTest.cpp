@@ -313,16 +313,23 @@ TEST_F(CommandLineTest, ARelativeTaskPathIsListedAndLoggedInFull)
     EXPECT_FALSE(saved.contains("\nst2.elt") || saved.startsWith("st2.elt") || saved.contains("..")) << saved.toStdString();
 }
 
-TEST_F(CommandLineTest, TaskAndLogFileNamesBeginningWithAColonAreFilesOfTheCurrentFolder)
+TEST_F(CommandLineTest, NamesBeginningWithAColonAreFilesAndFoldersOfTheCurrentFolder)
 {
-    const QString out = path(QStringLiteral("out"));
     const auto inHome = [this](const char* name) { return home.path() + QLatin1Char('/') + QLatin1String(name); };
-    writeBytes(inHome(":photos.elt"), exportSection(out, "NameType=1\r\nExtType=1\r\nExt=bin\r\n") + sourceDB);
+    writeBytes(inHome(":photos.elt"), exportSection(QStringLiteral(":out"), "NameType=1\r\nExtType=1\r\nExt=bin\r\n") + sourceDB);
     const VantrelRun r = run({QStringLiteral("task=:photos.elt"), QStringLiteral("logfile=:run=.log")}, home.path());
-    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString()
+                             << readBytes(inHome(":run=.log")).toStdString();
     EXPECT_TRUE(QFileInfo(inHome(":run=.log")).isFile());
     EXPECT_FALSE(QFileInfo::exists(inHome(":"))) << "no folder named \":\"";
-    EXPECT_EQ(filesBelow(out).size(), 5);
+    EXPECT_EQ(filesBelow(inHome(":out")).size(), 5);
+
+    exec(QStringLiteral("create table IMPORTED (NAME VARCHAR2(100) primary key, DATA BLOB)"));
+    writeBytes(inHome(":in.ilt"), "[Import]\r\nTable=IMPORTED\r\nLobField=DATA\r\nLoadFolder=:out\r\nIncludeSubFolder=1\r\n"
+                                  "NameField=NAME\r\nImportType=0\r\nExtType=0\r\nUseMoreOptions=0\r\n" + sourceDB);
+    const VantrelRun in = run({QStringLiteral("task=:in.ilt"), logArgument()}, home.path());
+    EXPECT_EQ(in.exitCode, 0) << log().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from IMPORTED")), QStringLiteral("5"));
 }
 
 TEST_F(CommandLineTest, ArgumentNamesWithBlanksAreAcceptedAndUsed)

@@ -5,6 +5,7 @@
 #include "transfer/FieldTypesInfo.h"
 #include "transfer/LobMerger.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,18 @@ TEST_F(LobMergerTest, AnEmptyTableGivesAnEmptyFileAndReplacesAnOldOne)
     EXPECT_TRUE(QFile::exists(output));
     EXPECT_EQ(readBytes(output), QByteArray());
     EXPECT_EQ(status.Processed, 0);
+}
+
+TEST_F(LobMergerTest, AFileNameBeginningWithAColonIsAFileOfTheCurrentFolder)
+{
+    db.exec(QStringLiteral("insert into DOCS (ID, BODY) values (1, 'A')"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(db.dir.path()));
+    output = QStringLiteral(":merged.txt");
+    const TConvertStatus status = merge();
+    QDir::setCurrent(before);
+    EXPECT_EQ(status.Processed, 1);
+    EXPECT_EQ(readBytes(db.dir.path() + QStringLiteral("/:merged.txt")), QByteArray("A\r\n"));
 }
 
 TEST_F(LobMergerTest, EveryRowOfALargeTableIsMerged)
