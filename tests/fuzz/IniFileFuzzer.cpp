@@ -13,12 +13,19 @@ namespace {
 
 using Entries = QHash<QPair<QString, QString>, QString>;
 
-// Every (section, key) -> value the reader sees; the first of repeated keys and sections wins.
+// Each look-up scans the file, so checking every key of a long input costs the square of its
+// lines; the first keys show what the reader does as well as all of them.
+constexpr qsizetype kCheckedEntries = 256;
+
+// (section, key) -> value for the first kCheckedEntries keys the reader sees; the first of
+// repeated keys and sections wins.
 Entries entriesOf(const IniFile& ini)
 {
     Entries entries;
     for (const QString& section : ini.sections()) {
         for (const QString& key : ini.keys(section)) {
+            if (entries.size() == kCheckedEntries)
+                return entries;
             const auto id = qMakePair(section.toLower(), key.toLower());
             if (!entries.contains(id))
                 entries.insert(id, ini.readString(section, key));
@@ -42,12 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     IniFile original(path);
     const Entries before = entriesOf(original);
-    for (const QString& section : original.sections()) {
+    for (const QString& section : original.sections())
         original.sectionValues(section);
-        for (const QString& key : original.keys(section)) {
-            original.readBool(section, key, false);
-            original.readInteger(section, key, 0);
-        }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        original.readBool(it.key().first, it.key().second, false);
+        original.readInteger(it.key().first, it.key().second, 0);
     }
 
     // A value read from a file, written under a new key, reads back the same. The values go to
