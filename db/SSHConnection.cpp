@@ -6,10 +6,7 @@
 #include "app/Prompts.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
-#include "platform/ssh/LocalSocket.h"
-#include "platform/ssh/SshForwarder.h"
-#include "platform/ssh/SshServerKey.h"
-#include "platform/ssh/SshSession.h"
+#include "db/SshTunnelSource.h"
 
 namespace {
 
@@ -61,7 +58,7 @@ void TSSHConnection::ClientBeforeConnect()
         throw Exception(QStringLiteral("The SSH user name is not set."));
     if (!isPort(RemotePort))
         throw Exception(QStringLiteral("The port to reach through the SSH tunnel is not set."));
-    Client = std::make_unique<SshSession>();
+    Client = NewSshTunnel();
 }
 
 void TSSHConnection::OpenTunnel()
@@ -80,19 +77,13 @@ void TSSHConnection::OpenTunnel()
         else
             Client->authenticateWithPublicKey();
 
-        LocalSocket listener;
-        for (int attempt = 0; attempt < kListenAttempts && !listener.isValid(); ++attempt) {
-            QString error;
-            listener = LocalSocket::listenOnLoopback(LocalPort, &error);
-            if (!listener.isValid())
-                ++LocalPort;
-        }
-        if (!listener.isValid())
-            throw Exception(QStringLiteral("Can not use SSH tunneling: bind listen port error."));
-
         const QString target = RemoteHost.isEmpty() ? Host : RemoteHost;
-        Channel = std::make_unique<SshForwarder>(*Client, std::move(listener), target, RemotePort, kTimeoutSeconds);
-        Channel->start();
+        const int port = Client->startForwarding(LocalPort, kListenAttempts, target, RemotePort, kTimeoutSeconds);
+        if (port < 0) {
+            LocalPort += kListenAttempts;
+            throw Exception(QStringLiteral("Can not use SSH tunneling: bind listen port error."));
+        }
+        LocalPort = port;
     } catch (...) {
         Close();
         throw;
@@ -140,22 +131,21 @@ void TSSHConnection::CheckServerKey(const QString& KeyName, const SshServerKey& 
 
 void TSSHConnection::Close()
 {
-    if (Channel) {
-        Channel->stop();
-        LastChannelError = Channel->lastError();
-        Channel.reset();
+    if (Client) {
+        Client->stopForwarding();
+        LastChannelError = Client->forwardingError();
     }
     Client.reset();
 }
 
 bool TSSHConnection::IsTunnelOpen() const
 {
-    return Channel && Channel->isRunning();
+    return Client && Client->isForwarding();
 }
 
 QString TSSHConnection::LastTunnelError() const
 {
-    return Channel ? Channel->lastError() : LastChannelError;
+    return Client ? Client->forwardingError() : LastChannelError;
 }
 
 void TSSHConnectionOption::AssignToConnection(TSSHConnection& Connection) const

@@ -8,8 +8,7 @@
 #include <memory>
 #include <optional>
 
-class SshForwarder;
-class SshSession;
+class SshTunnel;
 struct SshServerKey;
 
 // Where accepted SSH server keys are kept: one known-hosts file (OpenSSH format, one line per
@@ -68,8 +67,7 @@ private:
     QString ServerName() const;
 
     const TRunContext& Context;
-    std::unique_ptr<SshSession> Client;
-    std::unique_ptr<SshForwarder> Channel;
+    std::unique_ptr<SshTunnel> Client;
     QString LastChannelError;
 };
 

@@ -1,19 +1,11 @@
 // One SSH session: connecting, checking the host key and authenticating.
 #pragma once
 
-#include "platform/ssh/SshServerKey.h"
+#include "platform/ssh/SshTunnel.h"
 
 #include <QString>
 
 struct ssh_session_struct;
-
-// What the known-hosts file says about the key a server showed.
-enum class SshHostKeyState {
-    Known,      // stored for this host and port, and the same
-    Unknown,    // nothing stored for this host and port
-    Changed,    // another key is stored for this host and port
-    Unreadable, // the known-hosts file could not be read
-};
 
 // One SSH client connection (libssh). Raises Exception with a readable message on every failure.
 // Not thread-safe: one thread at a time uses it (the tunnel hands it to its forwarding thread

@@ -7,6 +7,8 @@
 #include "db/DBObjectFactory.h"
 #include "db/LogonOption.h"
 #include "db/SSHConnection.h"
+#include "db/SshTunnelSource.h"
+#include "platform/ssh/LibsshTunnel.h"
 #include "platform/Exception.h"
 #include "platform/dac/Connection.h"
 #include "platform/dac/DatabaseError.h"
@@ -245,6 +247,8 @@ TEST_F(Logon, TunnelForwardsToTheLogonsOwnHostAndPort)
     TestSshd sshd;
     QString error;
     ASSERT_TRUE(sshd.start(&error)) << error.toStdString();
+    SetSshTunnelMaker(makeLibsshTunnel); // the program loads it as a module
+    const std::shared_ptr<void> restoreMaker(nullptr, [](void*) { SetSshTunnelMaker({}); });
     TestEchoServer listener; // plays the database listener
     ASSERT_GT(listener.port(), 0);
 

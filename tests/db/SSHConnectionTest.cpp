@@ -1,10 +1,12 @@
 // Tests of the SSH tunnel against a local OpenSSH server: settings, host keys and forwarding.
 #include "db/SSHConnection.h"
+#include "db/SshTunnelSource.h"
 
 #include "app/AppEnvironment.h"
 #include "app/Log.h"
 #include "app/Prompts.h"
 #include "platform/Exception.h"
+#include "platform/ssh/LibsshTunnel.h"
 #include "platform/ssh/LocalSocket.h"
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/FakePrompts.h"
@@ -62,13 +64,16 @@ std::vector<std::unique_ptr<QTcpServer>> occupy(int firstPort, int count)
     return servers;
 }
 
-// Every test gets its own per-user folder and prompts that answer without a window.
+// Every test gets its own per-user folder and prompts that answer without a window; the tunnel
+// is linked in (the program loads it as a module).
 class SSHConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         prompts_.standingAnswer = Prompts::Yes;
+        SetSshTunnelMaker(makeLibsshTunnel);
     }
+    void TearDown() override { SetSshTunnelMaker({}); }
 
     QString keyFile() const { return GetAppDataDir() + QStringLiteral("ssh_known_hosts"); }
 

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #ifdef Q_OS_UNIX
@@ -330,6 +331,29 @@ TEST_F(CommandLineTest, NamesBeginningWithAColonAreFilesAndFoldersOfTheCurrentFo
     const VantrelRun in = run({QStringLiteral("task=:in.ilt"), logArgument()}, home.path());
     EXPECT_EQ(in.exitCode, 0) << log().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from IMPORTED")), QStringLiteral("5"));
+}
+
+// The tunnel lives in a module the program loads at the first logon through SSH: with every
+// symbol bound at load time, the run gets as far as the SSH server (here a closed port).
+TEST_F(CommandLineTest, ALogonThroughSshLoadsTheSshModule)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QByteArray closedPort = QByteArray::number(probe.serverPort());
+    probe.close();
+    const QString file = path(QStringLiteral("ssh.elt"));
+    writeBytes(file, exportSection(path(QStringLiteral("out")), "NameType=1\r\nExtType=1\r\nExt=bin\r\n")
+                         + "[SourceDB]\r\nSavePassword=0\r\nUseSSH=1\r\nSSHHost=127.0.0.1\r\nSSHPort=" + closedPort
+                         + "\r\nSSHUserName=u\r\nUsername=demo\r\nProtocol=TCP/IP Connect\r\nServer=127.0.0.1\r\n"
+                           "Port=1521\r\nDatabase=ORCL\r\n");
+    QProcessEnvironment env = userEnvironment(home.path());
+    OracleEngineForTest::prepareChild(env, dbFile, home.filePath(QStringLiteral("data/Vantrel")));
+    env.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
+    const VantrelRun r = runVantrel({QStringLiteral("task=") + file, logArgument()}, env, QString());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.crashed) << r.standardError.toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("Can not connect to SSH server 127.0.0.1:") + QString::fromLatin1(closedPort)))
+        << log().toStdString();
 }
 
 TEST_F(CommandLineTest, ArgumentNamesWithBlanksAreAcceptedAndUsed)

@@ -21,7 +21,7 @@ TEST(Startup, OneArgumentRunsWithoutADisplayAndCreatesThePerUserFolder)
 
 #if defined(Q_OS_LINUX)
 // The dynamic loader names every library it loads when LD_DEBUG=libs.
-TEST(Startup, TheCommandLineRunLoadsNoWindowLibrary)
+TEST(Startup, TheCommandLineRunLoadsNoWindowOrSshLibrary)
 {
     QTemporaryDir home;
     QProcessEnvironment environment = userEnvironment(home.path());
@@ -30,7 +30,7 @@ TEST(Startup, TheCommandLineRunLoadsNoWindowLibrary)
 
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_TRUE(run.standardError.contains("libQt6Core")) << "the loader's trace is there";
-    for (const char* library : {"libQt6Widgets", "libQt6Gui", "libQt6Network", "libX11", "libvantrel-windows"})
+    for (const char* library : {"libQt6Widgets", "libQt6Gui", "libQt6Network", "libX11", "libvantrel-windows", "libssh", "libvantrel-ssh"})
         EXPECT_FALSE(run.standardError.contains(library)) << library;
 }
 #endif
