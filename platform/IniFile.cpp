@@ -46,6 +46,12 @@ QStringView keyOf(QStringView line)
     return eq < 0 ? QStringView() : TrimmedView(line.first(eq));
 }
 
+// The value of a "key=value" line.
+QString valueOf(QStringView line)
+{
+    return TrimmedView(line.sliced(line.indexOf(QLatin1Char('=')) + 1)).toString();
+}
+
 // Splits "key=value"; false for lines that hold no key.
 bool splitKeyLine(const QString& line, QString* key, QString* value)
 {
@@ -54,7 +60,7 @@ bool splitKeyLine(const QString& line, QString* key, QString* value)
         return false;
     *key = name.toString();
     if (value)
-        *value = TrimmedView(QStringView(line).sliced(line.indexOf(QLatin1Char('=')) + 1)).toString();
+        *value = valueOf(line);
     return true;
 }
 
@@ -172,8 +178,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     const int i = findKey(findSection(section), key);
     if (i < 0)
         return defaultValue;
-    const QString& line = lines_[i];
-    return TrimmedView(QStringView(line).sliced(line.indexOf(QLatin1Char('=')) + 1)).toString();
+    return valueOf(lines_[i]);
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const

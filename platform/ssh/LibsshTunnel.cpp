@@ -9,12 +9,6 @@ namespace {
 
 class LibsshTunnel : public SshTunnel {
 public:
-    ~LibsshTunnel() override
-    {
-        // The forwarding thread uses the session: it ends first.
-        forwarder_.reset();
-    }
-
     void connect(const QString& host, int port, const QString& user, const QString& knownHostsFile,
                  int timeoutSeconds) override
     {
@@ -55,6 +49,7 @@ public:
 
 private:
     SshSession session_;
+    // Declared after the session, so destroyed before it: its thread uses the session.
     std::unique_ptr<SshForwarder> forwarder_;
 };
 
