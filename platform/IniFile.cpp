@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -79,6 +80,18 @@ QString tooLarge(qint64 size)
     return QStringLiteral("it is larger than %1 MiB (%2 bytes)").arg(kMaxSettingsFileBytes / (1024 * 1024)).arg(size);
 }
 
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// The text of a settings file: one leading byte-order mark is dropped, any further U+FEFF is
+// text of the first line and stays (save() writes it back behind a mark of its own).
+QString settingsText(QByteArrayView bytes)
+{
+    if (bytes.startsWith(kUtf8Bom))
+        bytes = bytes.sliced(kUtf8Bom.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 FileError cannotRead(const QString& fileName, const QString& problem)
 {
     return FileError(QStringLiteral("Cannot read \"%1\": %2.").arg(fileName, problem));
@@ -137,10 +150,7 @@ IniFile::IniFile(QString fileName) : fileName_(std::move(fileName))
 {
     if (!QFileInfo::exists(fileName_))
         return;
-    QByteArray bytes = ReadSettingsFile(fileName_);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    lines_ = SplitLines(QString::fromUtf8(bytes));
+    lines_ = SplitLines(settingsText(ReadSettingsFile(fileName_)));
 }
 
 IniFile::Range IniFile::findSection(const QString& section) const
@@ -323,6 +333,8 @@ void IniFile::save()
     if (ownerOnly_)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray bytes;
+    if (!lines_.isEmpty() && lines_.first().startsWith(QChar(0xFEFF)))
+        bytes = kUtf8Bom; // read back as a mark, so the line's own U+FEFF is kept
     for (const QString& line : lines_) {
         bytes += line.toUtf8();
         bytes += "\r\n";

@@ -106,6 +106,22 @@ TEST_F(IniFileTest, AFileStartingWithAnEmptyLineGetsItsFirstSectionRightAfterIt)
     EXPECT_EQ(readBytes(file), QByteArray("\r\n[Export]\r\nTable=T\r\n\r\n[SourceDB]\r\nUserName=u\r\n"));
 }
 
+TEST_F(IniFileTest, OnlyOneLeadingByteOrderMarkIsDroppedAndAWriteKeepsTheRest)
+{
+    // After the mark, the first line begins with U+FEFF and so is no section header: the
+    // values belong to the second "[]". A save must not turn the first line into a header.
+    const QString file = path(QStringLiteral("marks.ini"));
+    writeBytes(file, "\xEF\xBB\xBF\xEF\xBB\xBF[]\n[]\na=y\n");
+    IniFile ini(file);
+    ASSERT_EQ(ini.sections(), QStringList{QString()});
+    ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(readBytes(file), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[]\r\n[]\r\na=y\r\n\r\n[S]\r\nk=v\r\n"));
+    EXPECT_EQ(IniFile(file).readString(QString(), QStringLiteral("a")), QStringLiteral("y"));
+
+    writeBytes(file, "\xEF\xBB\xBF[A]\nb=1\n");
+    EXPECT_EQ(IniFile(file).readString(QStringLiteral("A"), QStringLiteral("b")), QStringLiteral("1"));
+}
+
 TEST_F(IniFileTest, DeletesKeysAndSections)
 {
     const QString file = path(QStringLiteral("d.ini"));
